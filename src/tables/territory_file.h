@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One territory of the territory file: 88 bytes on disk, a length byte, a
+// 71-byte name field in Windows Cyrillic (cp1251) and two little-endian doubles.
+struct TerritoryRecord {
+    std::string Name;  // cp1251 bytes exactly as stored (at most 71)
+    double TerritoryK1 = 0;
+    double TerritoryK2 = 0;
+};
+
+// In file order. Filled once by LoadTerritories and not changed afterwards, so
+// every record keeps its place while the list lives.
+using TerritoryList = std::vector<TerritoryRecord>;
+
+inline constexpr std::size_t TerritoryRecordSize = 88;
+inline constexpr std::size_t TerritoryNameCapacity = 71;
+
+// "Towns/city.dat" in the folder of the running executable.
+std::filesystem::path TerritoryFilePath();
+
+// Appends the records of the territory file beside the executable. Never fails:
+// a missing or broken file leaves the records read before the failure (maybe none).
+void LoadTerritories(TerritoryList& list);
+
+// The same for a file given by path.
+void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list);

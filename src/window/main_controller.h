@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "dialogs/selection_operations.h"
+#include "engine/premium.h"
+#include "engine/tariff_state.h"
+#include "window/controls.h"
+
+// The controls of the calculator window, as the controller reaches them.
+struct MainControls {
+    CheckBox& Inostrannoe;
+    CheckBox& BukBox;
+    CheckBox& NoLimit;
+    CheckBox& KnBox;
+    CheckBox& JurLico;
+    CheckBox& Transit;
+    ClassList& KbmBox;
+    Label& BaseLabel;
+    Label& MestoLabel;
+    Label& ExpLabel;
+    Label& PowerLabel;
+    Label& PeriodLabel;
+    Label& SrokLabel;
+    Label& Itogo;
+};
+
+// The calculator window's behaviour, free of any toolkit: every user action
+// changes the tariff state, the controls and the labels and recomputes the premium.
+// The constructor registers the check box and class list handlers with the
+// controls; whoever builds the window calls FormCreate once the controls exist.
+class MainController {
+public:
+    // decimalSeparator is asked at every use, so a change of the user's locale shows at once.
+    MainController(const MainControls& controls, SelectionOperations& selections,
+                   std::function<std::string()> decimalSeparator);
+    MainController(const MainController&) = delete;
+    MainController& operator=(const MainController&) = delete;
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void InostrannoeClick();
+    void JurLicoClick();
+    void TransitClick();
+    void NoLimitClick();
+    void KnBoxClick();
+    void BukBoxClick();
+    void KbmBoxChange();
+
+    const TariffState& State() const { return state_; }
+    double Tariff() const { return tariff_; }
+
+private:
+    void Recalculate();
+
+    MainControls c_;
+    SelectionOperations& selections_;
+    std::function<std::string()> separator_;
+    TariffState state_;
+    double tariff_ = 0;  // the last computed premium, beside the state
+};
