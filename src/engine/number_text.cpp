@@ -63,10 +63,14 @@ std::string NonFiniteText(double value)
     return value < 0 ? "-INF" : "INF";
 }
 
+// Width counts characters; a separator may take more than one UTF-8 byte.
 std::string PadLeft(std::string s, int width)
 {
-    if (static_cast<int>(s.size()) < width)
-        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    int chars = 0;
+    for (unsigned char c : s)
+        chars += (c & 0xC0) != 0x80;
+    if (chars < width)
+        s.insert(0, static_cast<std::size_t>(width - chars), ' ');
     return s;
 }
 

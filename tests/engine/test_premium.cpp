@@ -1,0 +1,209 @@
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/extended.h"
+#include "engine/premium.h"
+
+namespace {
+
+struct Case {
+    int row = 0;
+    RegimeFlags flags;
+    double baseRate = 0, kt = 0, kbm = 1, kvs = 0, ko = 1, km = 0, ks = 0, kp = 0, kn = 1;
+};
+
+// Regime values written back into the state; NAN where the call must leave the field alone.
+struct After {
+    double kt = NAN, kbm = NAN, kvs = NAN, ko = NAN;
+};
+
+TariffState StateOf(const Case& c)
+{
+    TariffState s;
+    s.Reset();
+    s.VehicleRow = static_cast<std::uint8_t>(c.row);
+    s.IsTractor = c.row == 13 || c.row == 14;
+    s.BaseRate = c.baseRate;
+    s.Kt = c.kt;
+    s.Kbm = c.kbm;
+    s.Kvs = c.kvs;
+    s.Ko = c.ko;
+    s.Km = c.km;
+    s.Ks = c.ks;
+    s.Kp = c.kp;
+    s.Kn = c.kn;
+    return s;
+}
+
+constexpr RegimeFlags Resident{false, false, false, false};
+constexpr RegimeFlags ResidentLegal{false, false, false, true};
+constexpr RegimeFlags TransitPerson{false, true, false, false};
+constexpr RegimeFlags TransitLegal{false, true, false, true};
+constexpr RegimeFlags ForeignPerson{true, false, false, false};
+constexpr RegimeFlags ForeignLegal{true, false, false, true};
+constexpr RegimeFlags UnionPerson{true, false, true, false};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(After)
+
+class TestPremium : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedValues_data();
+    void workedValues();
+    void resetValues();
+    void productIsExtendedLeftToRight();
+    void bothBoundsKeepTheTerritory();
+};
+
+void TestPremium::workedValues_data()
+{
+    QTest::addColumn<Case>("c");
+    QTest::addColumn<double>("tariff");  // the decimal value of the product
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<After>("after");
+
+    auto row = [](const char* name, Case c, double tariff, const char* text, After after = {}) {
+        QTest::newRow(name) << c << tariff << QString::fromUtf8(text) << after;
+    };
+    // Coefficients a formula does not use get odd values, to show they take no part.
+    row("resident person row 2", {2, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0.5, 1}, 4633.2,
+        "  4633,20");
+    row("resident legal row 1, no Kvs or Ks", {1, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1},
+        7919.4375, "  7919,44");
+    row("resident person row 1", {1, Resident, 2375, 1.8, 0.95, 1.15, 1, 1.3, 0.7, 0, 1},
+        4250.098125, "  4250,10");
+    row("resident person row 6", {6, Resident, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 2952.45,
+        "  2952,45");
+    row("resident legal row 6", {6, ResidentLegal, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 4920.75,
+        "  4920,75");
+    row("resident trailer row 8", {8, Resident, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5}, 1020.6,
+        "  1020,60");
+    row("resident legal trailer row 8", {8, ResidentLegal, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5},
+        1458, "  1458,00");
+    row("capped at 3 x BaseRate x Kt", {2, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1}, 10692,
+        " 10692,00");
+    row("capped at 5 x BaseRate x Kt with violations",
+        {2, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1.5}, 17820, " 17820,00");
+    row("violations under the cap", {2, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0, 1.5}, 6949.8,
+        "  6949,80");
+    row("resident person without Kvs", {2, Resident, 1980, 1.8, 1, 0, 1, 1, 1, 0, 1}, 0,
+        "     0,00");
+    row("transit person row 2", {2, TransitPerson, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 514.8,
+        "   514,80", {1, NAN, NAN, NAN});
+    row("transit legal row 2", {2, TransitLegal, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 594,
+        "   594,00", {1, NAN, NAN, NAN});
+    row("transit trailer row 3", {3, TransitPerson, 395, 0, 1, 0, 1, 0, 0, 0, 1.5}, 79, "    79,00",
+        {1, NAN, NAN, NAN});
+    row("transit legal trailer row 3", {3, TransitLegal, 395, 0, 1, 0, 1, 0, 0, 0, 1}, 79,
+        "    79,00", {1, NAN, NAN, NAN});
+    row("foreign person row 2", {2, ForeignPerson, 1980, 1.8, 2.45, 0, 1.5, 1.3, 0.4, 0.2, 1},
+        1338.48, "  1338,48", {2, 1, 1.3, 1});
+    row("foreign legal row 2", {2, ForeignLegal, 1980, 1.8, 2.45, 0, 1, 1.3, 0.4, 0.2, 1}, 1544.4,
+        "  1544,40", {2, 1, 1, 1.5});
+    row("foreign person with violations under the cap",
+        {2, ForeignPerson, 1980, 0, 1, 0, 1, 1.7, 0, 1, 1.5}, 13127.4, " 13127,40", {2, 1, 1.3, 1});
+    row("foreign trailer row 14", {14, ForeignPerson, 305, 0, 1, 0, 1, 0, 0, 1, 1}, 610,
+        "   610,00", {2, 1, 1.3, 1});
+    row("foreign without Kp", {2, ForeignPerson, 1980, 0, 1, 0, 1, 1, 1, 0, 1}, 0, "     0,00",
+        {2, 1, 1.3, 1});
+    row("union state row 2", {2, UnionPerson, 1980, 1.8, 2.45, 1.3, 1.5, 1, 0.4, 0.5, 1}, 990,
+        "   990,00", {1, 1, 1, 1});
+    row("union state row 1, an exact half", {1, UnionPerson, 2375, 0, 1, 0, 1, 0.5, 0, 0.5, 1.5},
+        890.625, "   890,63", {1, 1, 1, 1});
+    row("no vehicle chosen", {0, Resident, 0, 0, 1, 0, 1, 0, 0, 0, 1}, 0, "     0,00");
+    // With no vehicle the premium is 0 outright, not whatever the bound makes of an
+    // old value: a negative territory coefficient gives a negative cap.
+    row("no vehicle with a negative Kt", {0, Resident, 0, -1.5, 1, 0, 1, 0, 0, 0, 1}, 0,
+        "     0,00");
+    row("header row 5", {5, Resident, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0, "     0,00");
+    row("row beyond the table", {200, TransitPerson, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0,
+        "     0,00", {1, NAN, NAN, NAN});
+    row("no vehicle, foreign regime still writes the state",
+        {0, ForeignLegal, 0, 0, 2.45, 0, 1, 0, 0, 0, 1}, 0, "     0,00", {2, 1, 1, 1.5});
+}
+
+void TestPremium::workedValues()
+{
+    QFETCH(Case, c);
+    QFETCH(double, tariff);
+    QFETCH(QString, text);
+    QFETCH(After, after);
+
+    TariffState s = StateOf(c);
+    const TariffState before = s;
+    const double got = ComputeTariff(s, c.flags);
+
+    // The stored double may differ from the decimal value by a unit in the last place.
+    QVERIFY2(got == tariff || std::nextafter(got, tariff) == tariff,
+             qPrintable(QString::number(got, 'g', 17)));
+    QCOMPARE(QString::fromStdString(PremiumText(got, ",")), text);
+
+    QCOMPARE(s.Kt, std::isnan(after.kt) ? before.Kt : after.kt);
+    QCOMPARE(s.Kbm, std::isnan(after.kbm) ? before.Kbm : after.kbm);
+    QCOMPARE(s.Kvs, std::isnan(after.kvs) ? before.Kvs : after.kvs);
+    QCOMPARE(s.Ko, std::isnan(after.ko) ? before.Ko : after.ko);
+    // Nothing else in the record changes.
+    TariffState rest = s;
+    rest.Kt = before.Kt;
+    rest.Kbm = before.Kbm;
+    rest.Kvs = before.Kvs;
+    rest.Ko = before.Ko;
+    QVERIFY(rest == before);
+}
+
+void TestPremium::resetValues()
+{
+    TariffState s;
+    s.TerritoryK1 = 1.8;
+    s.TerritoryK2 = 1;
+    s.IsTractor = true;
+    s.VehicleRow = 14;
+    s.BaseRate = 305;
+    s.Kt = s.Kvs = s.Km = s.Ks = s.Kp = 0.7;
+    s.Ko = s.Kn = 1.5;
+    s.Kbm = 2.45;
+    s.Reset();
+    QCOMPARE(s.TerritoryK1, 0.0);
+    QCOMPARE(s.TerritoryK2, 0.0);
+    QCOMPARE(s.IsTractor, false);
+    QCOMPARE(int(s.VehicleRow), 0);
+    for (double v : {s.BaseRate, s.Kt, s.Kvs, s.Km, s.Ks, s.Kp})
+        QCOMPARE(v, 0.0);
+    for (double v : {s.Ko, s.Kbm, s.Kn})
+        QCOMPARE(v, 1.0);
+    QVERIFY(s == TariffState{});
+    QCOMPARE(ComputeTariff(s, Resident), 0.0);
+}
+
+void TestPremium::productIsExtendedLeftToRight()
+{
+    // In double DBL_MAX * 2 overflows; in extended the product comes back.
+    QCOMPARE(static_cast<double>(Product(DBL_MAX, 2.0, 0.5)), DBL_MAX);
+    // 0.1 * 3 rounds differently in extended and in double.
+    const Extended e = Product(0.1, 3.0);
+    QVERIFY(e != static_cast<Extended>(0.1 * 3.0));
+}
+
+void TestPremium::bothBoundsKeepTheTerritory()
+{
+    // A driver with gross violations never pays less than the same driver without.
+    for (double kt : {0.5, 1.0, 1.3, 1.7, 1.8, 2.0}) {
+        for (double kbm : {0.5, 1.0, 2.3, 2.45}) {
+            Case c{2, Resident, 1980, kt, kbm, 1.3, 1.5, 1.7, 1, 0, 1};
+            TariffState without = StateOf(c);
+            c.kn = 1.5;
+            TariffState with = StateOf(c);
+            QVERIFY2(ComputeTariff(with, Resident) >= ComputeTariff(without, Resident),
+                     qPrintable(QStringLiteral("Kt %1 Kbm %2").arg(kt).arg(kbm)));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPremium)
+#include "test_premium.moc"
