@@ -19,8 +19,22 @@ using TerritoryList = std::vector<TerritoryRecord>;
 inline constexpr std::size_t TerritoryRecordSize = 88;
 inline constexpr std::size_t TerritoryNameCapacity = 71;
 
-// "Towns/city.dat" in the folder of the running executable.
+// "Towns/city.dat" in the folder of the running executable (found through
+// /proc/self/exe, so neither the working directory nor a symbolic link to the
+// program counts). Empty when the executable's path cannot be read.
 std::filesystem::path TerritoryFilePath();
+
+// The same beside a given executable path: the path cut after its last '/'
+// (the '/' stays), then "Towns/city.dat". Empty for a path without a '/'.
+std::filesystem::path TerritoryFileBeside(const std::string& executablePath);
+
+// One record from its 88 bytes on disk. A stored name length above 71 is cut
+// to 71, so the name never takes bytes of the coefficients.
+TerritoryRecord DecodeTerritoryRecord(const unsigned char* bytes);
+
+// The 88 bytes of a record; a name longer than 71 bytes is cut to 71 and the
+// unused bytes of the name field are zero.
+void EncodeTerritoryRecord(const TerritoryRecord& record, unsigned char* bytes);
 
 // Appends the records of the territory file beside the executable. Never fails:
 // a missing or broken file leaves the records read before the failure (maybe none).
