@@ -59,6 +59,8 @@ public:
 
 private:
     void Recalculate();
+    void TakeKtFromTerritory();              // TerritoryK2 for tractors, TerritoryK1 otherwise
+    std::string Number(double value) const;  // label numbers in the general form
 
     MainControls c_;
     SelectionOperations& selections_;

@@ -1,0 +1,217 @@
+#include "window/main_controller.h"
+
+#include "engine/number_text.h"
+#include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
+
+MainController::MainController(const MainControls& controls, SelectionOperations& selections,
+                               std::function<std::string()> decimalSeparator)
+    : c_(controls), selections_(selections), separator_(std::move(decimalSeparator))
+{
+    c_.Inostrannoe.OnToggled([this] { InostrannoeClick(); });
+    c_.BukBox.OnToggled([this] { BukBoxClick(); });
+    c_.NoLimit.OnToggled([this] { NoLimitClick(); });
+    c_.KnBox.OnToggled([this] { KnBoxClick(); });
+    c_.JurLico.OnToggled([this] { JurLicoClick(); });
+    c_.Transit.OnToggled([this] { TransitClick(); });
+    c_.KbmBox.OnUserPick([this] { KbmBoxChange(); });
+}
+
+std::string MainController::Number(double value) const
+{
+    return GeneralText(value, separator_());
+}
+
+void MainController::TakeKtFromTerritory()
+{
+    state_.Kt = state_.IsTractor ? state_.TerritoryK2 : state_.TerritoryK1;
+}
+
+void MainController::Recalculate()
+{
+    // The regime is whatever the boxes say right now, also in the middle of a cascade.
+    RegimeFlags flags;
+    flags.Foreign = c_.Inostrannoe.Checked();
+    flags.Transit = c_.Transit.Checked();
+    flags.UnionState = c_.BukBox.Checked();
+    flags.LegalEntity = c_.JurLico.Checked();
+    tariff_ = ComputeTariff(state_, flags);
+    c_.Itogo.SetText(PremiumText(tariff_, separator_()));
+}
+
+void MainController::FormCreate()
+{
+    state_.Reset();
+    c_.KbmBox.Select(KbmInitialClass);
+    c_.BaseLabel.SetText("");
+    c_.MestoLabel.SetText("");
+    c_.ExpLabel.SetText("");
+    c_.PowerLabel.SetText("");
+    c_.PeriodLabel.SetText("");
+    c_.SrokLabel.SetText("");
+    c_.NoLimit.SetEnabled(true);
+    c_.Transit.SetEnabled(true);
+    // Each box that was checked runs its handler here, nested.
+    c_.NoLimit.SetChecked(false);
+    c_.Transit.SetChecked(false);
+}
+
+void MainController::Button1Click()
+{
+    std::string caption;
+    if (!selections_.SelectVehicleType(caption, state_.IsTractor, state_.BaseRate, state_.VehicleRow))
+        return;
+    c_.BaseLabel.SetText(caption + "  (" + Number(state_.BaseRate) + " руб.)");
+    Recalculate();
+    // A trailer has no drivers to limit; another row does not enable the box again.
+    if (GroupOfRow(state_.VehicleRow) == TrailerGroup) {
+        c_.NoLimit.SetChecked(false);
+        c_.NoLimit.SetEnabled(false);
+    }
+    TakeKtFromTerritory();
+    Recalculate();
+}
+
+void MainController::Button2Click()
+{
+    c_.Inostrannoe.SetChecked(false);
+    c_.BukBox.SetChecked(false);
+    c_.NoLimit.SetChecked(false);
+    c_.KnBox.SetChecked(false);
+    c_.JurLico.SetChecked(false);
+    c_.Transit.SetChecked(false);
+    c_.Itogo.SetText("0");
+    FormCreate();
+    InostrannoeClick();
+}
+
+void MainController::Button3Click()
+{
+    if (c_.Transit.Checked())
+        return;
+    if (c_.Inostrannoe.Checked())
+        return;
+    std::string name;
+    if (!selections_.SelectTerritory(name, state_.TerritoryK1, state_.TerritoryK2))
+        return;
+    TakeKtFromTerritory();
+    c_.MestoLabel.SetText(name + "  (" + Number(state_.TerritoryK1) + "; " +
+                          Number(state_.TerritoryK2) + ")");
+    Recalculate();
+}
+
+void MainController::Button4Click()
+{
+    if (c_.Inostrannoe.Checked() || c_.NoLimit.Checked())
+        return;
+    std::string caption;
+    if (!selections_.SelectExperience(caption, state_.Kvs))
+        return;
+    c_.ExpLabel.SetText(caption + "  (" + Number(state_.Kvs) + ")");
+    Recalculate();
+}
+
+void MainController::Button5Click()
+{
+    // Engine power takes part only for passenger cars; no vehicle chosen is refused too.
+    if (GroupOfRow(state_.VehicleRow) != PassengerGroup)
+        return;
+    std::string caption;
+    if (!selections_.SelectPower(caption, state_.Km))
+        return;
+    c_.PowerLabel.SetText(caption + "  (" + Number(state_.Km) + ")");
+    Recalculate();
+}
+
+void MainController::Button6Click()
+{
+    if (c_.Transit.Checked())
+        return;
+    std::string caption;
+    if (!selections_.SelectPeriod(caption, state_.Ks))
+        return;
+    c_.PeriodLabel.SetText(caption + "  (" + Number(state_.Ks) + ")");
+    Recalculate();
+}
+
+void MainController::Button7Click()
+{
+    if (c_.Transit.Checked())
+        return;
+    std::string caption;
+    if (!selections_.SelectTerm(caption, state_.Kp))
+        return;
+    c_.SrokLabel.SetText(caption + "  (" + Number(state_.Kp) + ")");
+    Recalculate();
+}
+
+void MainController::InostrannoeClick()
+{
+    FormCreate();
+    // The reset made Kn 1; KnBox keeps its check, so Kn follows the box again.
+    state_.Kn = c_.KnBox.Checked() ? 1.5 : 1;
+    if (c_.Inostrannoe.Checked()) {
+        c_.BukBox.SetEnabled(true);
+        c_.NoLimit.SetChecked(false);
+        c_.NoLimit.SetEnabled(false);
+        c_.Transit.SetChecked(false);
+        c_.Transit.SetEnabled(false);
+    } else {
+        c_.BukBox.SetEnabled(false);
+        c_.BukBox.SetChecked(false);
+    }
+    JurLicoClick();
+}
+
+void MainController::JurLicoClick()
+{
+    if (c_.JurLico.Checked()) {
+        // A checked NoLimit runs NoLimitClick here, which calls this handler once more.
+        c_.NoLimit.SetChecked(false);
+        c_.NoLimit.SetEnabled(false);
+    } else if (!c_.Inostrannoe.Checked()) {
+        c_.NoLimit.SetEnabled(true);
+    }
+    Recalculate();
+}
+
+void MainController::TransitClick()
+{
+    if (c_.Transit.Checked()) {
+        state_.Kt = 1;
+        c_.MestoLabel.SetText("");
+    }
+    Recalculate();
+}
+
+void MainController::NoLimitClick()
+{
+    state_.Ko = 1;
+    if (c_.NoLimit.Checked()) {
+        // With no limit on the drivers their age and experience no longer count.
+        state_.Ko = 1.5;
+        c_.ExpLabel.SetText("");
+        state_.Kvs = 1;
+        Recalculate();
+    } else {
+        JurLicoClick();
+    }
+}
+
+void MainController::KnBoxClick()
+{
+    state_.Kn = c_.KnBox.Checked() ? 1.5 : 1;
+    Recalculate();
+}
+
+void MainController::BukBoxClick()
+{
+    Recalculate();
+}
+
+void MainController::KbmBoxChange()
+{
+    // at(): the list offers exactly the 15 classes, so a bad index is a binding fault.
+    state_.Kbm = KbmTable.at(static_cast<std::size_t>(c_.KbmBox.SelectedIndex()));
+    Recalculate();
+}

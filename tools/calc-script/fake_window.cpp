@@ -1,0 +1,60 @@
+#include "calc-script/fake_window.h"
+
+#include "tables/coefficient_tables.h"
+
+FakeWindow::FakeWindow()
+    : KbmBox("KbmBox", KbmClassCount, KbmInitialClass),
+      Controller(MainControls{Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, KbmBox,
+                              BaseLabel, MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel,
+                              Itogo},
+                 Selections, [this] { return Separator; })
+{
+    Controller.FormCreate();
+}
+
+FakeCheckBox* FakeWindow::Box(std::string_view name)
+{
+    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
+        if (box->Name() == name)
+            return box;
+    return nullptr;
+}
+
+bool FakeWindow::Press(int button)
+{
+    switch (button) {
+    case 1:
+        Controller.Button1Click();
+        return true;
+    case 2:
+        Controller.Button2Click();
+        return true;
+    case 3:
+        Controller.Button3Click();
+        return true;
+    case 4:
+        Controller.Button4Click();
+        return true;
+    case 5:
+        Controller.Button5Click();
+        return true;
+    case 6:
+        Controller.Button6Click();
+        return true;
+    case 7:
+        Controller.Button7Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FakeWindow::StartJournal()
+{
+    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
+        box->SetJournal(&Journal);
+    KbmBox.SetJournal(&Journal);
+    for (FakeLabel* label : {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel,
+                             &SrokLabel, &Itogo})
+        label->SetJournal(&Journal);
+}

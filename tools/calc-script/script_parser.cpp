@@ -1,0 +1,206 @@
+#include "calc-script/script_parser.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
+
+namespace {
+
+using Dialog = ScriptedSelections::Dialog;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Words of a line separated by blanks, and the rest of the line after one blank.
+class Words {
+public:
+    Words(std::string_view text, int line) : text_(text), line_(line) {}
+
+    std::string_view Next(const char* what)
+    {
+        SkipBlanks();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsBlank(text_[pos_]))
+            ++pos_;
+        if (start == pos_)
+            Fail(std::string("missing ") + what);
+        return text_.substr(start, pos_ - start);
+    }
+
+    // Everything after the blank that ends the last word, kept as written.
+    std::string_view Rest()
+    {
+        if (pos_ < text_.size())
+            ++pos_;
+        return text_.substr(pos_);
+    }
+
+    void End()
+    {
+        SkipBlanks();
+        if (pos_ < text_.size())
+            Fail("unexpected \"" + std::string(text_.substr(pos_)) + "\" at the end");
+    }
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(line_, reason); }
+
+private:
+    void SkipBlanks()
+    {
+        while (pos_ < text_.size() && IsBlank(text_[pos_]))
+            ++pos_;
+    }
+
+    std::string_view text_;
+    int line_;
+    std::size_t pos_ = 0;
+};
+
+int Integer(Words& w, std::string_view word, const char* what, int low, int high)
+{
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const bool digits = word.find_first_not_of("0123456789") == std::string_view::npos;
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (!digits || ec != std::errc() || ptr != end)
+        w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a whole number");
+    if (value < low || value > high)
+        w.Fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(low) +
+               "-" + std::to_string(high));
+    return value;
+}
+
+double Decimal(Words& w, std::string_view word, const char* what)
+{
+    double value = 0;
+    const char* end = word.data() + word.size();
+    // Digits, '.', a sign and an exponent only: no "inf", "nan" or hexadecimal.
+    const bool decimal = word.find_first_not_of("0123456789.+-eE") == std::string_view::npos;
+    const char* begin = word.data();
+    if (!word.empty() && word.front() == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (!decimal || ec != std::errc() || ptr != end)
+        w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a decimal number");
+    return value;
+}
+
+void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)
+{
+    const std::string_view verb = w.Next("accept or cancel");
+    if (verb == "cancel") {
+        a.Answer = ScriptedSelections::Cancel(dialog);
+    } else if (verb == "accept") {
+        if (dialog == Dialog::Territory) {
+            const double k1 = Decimal(w, w.Next("K1"), "K1");
+            const double k2 = Decimal(w, w.Next("K2"), "K2");
+            a.Answer = ScriptedSelections::AcceptTerritory(std::string(w.Rest()), k1, k2);
+            return;
+        }
+        const int row = Integer(w, w.Next("ROW"), "row", low, high);
+        if (dialog == Dialog::VehicleType && !VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
+            w.Fail("row " + std::to_string(row) + " is a header and cannot be accepted");
+        a.Answer = ScriptedSelections::AcceptRow(dialog, row);
+    } else {
+        w.Fail("expected accept or cancel, not \"" + std::string(verb) + "\"");
+    }
+    w.End();
+}
+
+int LastRow(const CoefficientTable& table) { return static_cast<int>(table.Rows.size()) - 1; }
+
+void ParsePress(Words& w, ScriptAction& a)
+{
+    const std::string_view button = w.Next("button");
+    a.What = ScriptAction::Kind::Press;
+    if (button == "Button1") {
+        a.Button = 1;
+        ParseAnswer(w, a, Dialog::VehicleType, 1, VehicleTypeCount - 1);
+    } else if (button == "Button2") {
+        a.Button = 2;
+        w.End();
+    } else if (button == "Button3") {
+        a.Button = 3;
+        ParseAnswer(w, a, Dialog::Territory, 0, 0);
+    } else if (button == "Button4") {
+        a.Button = 4;
+        ParseAnswer(w, a, Dialog::Experience, 0, LastRow(KvsTable));
+    } else if (button == "Button5") {
+        a.Button = 5;
+        ParseAnswer(w, a, Dialog::Power, 0, LastRow(KmTable));
+    } else if (button == "Button6") {
+        a.Button = 6;
+        ParseAnswer(w, a, Dialog::Period, 0, LastRow(KsTable));
+    } else if (button == "Button7") {
+        a.Button = 7;
+        ParseAnswer(w, a, Dialog::Term, 0, LastRow(KpTable));
+    } else {
+        w.Fail("no button \"" + std::string(button) + "\"");
+    }
+}
+
+bool IsBoxName(std::string_view name)
+{
+    for (std::string_view box : {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"})
+        if (name == box)
+            return true;
+    return false;
+}
+
+ScriptAction ParseLine(std::string_view text, int line)
+{
+    Words w(text, line);
+    ScriptAction a;
+    a.Line = line;
+    const std::string_view verb = w.Next("action");
+    if (verb == "press") {
+        ParsePress(w, a);
+    } else if (verb == "click") {
+        a.What = ScriptAction::Kind::Click;
+        const std::string_view name = w.Next("check box");
+        if (!IsBoxName(name))
+            w.Fail("no check box \"" + std::string(name) + "\"");
+        a.Box = std::string(name);
+        w.End();
+    } else if (verb == "pick") {
+        a.What = ScriptAction::Kind::Pick;
+        const std::string_view list = w.Next("KbmBox");
+        if (list != "KbmBox")
+            w.Fail("no class list \"" + std::string(list) + "\"");
+        a.Index = Integer(w, w.Next("INDEX"), "index", 0, KbmClassCount - 1);
+        w.End();
+    } else if (verb == "separator") {
+        a.What = ScriptAction::Kind::Separator;
+        const std::string_view sep = w.Next("separator");
+        if (sep != "." && sep != ",")
+            w.Fail("separator must be '.' or ',', not \"" + std::string(sep) + "\"");
+        a.Separator = std::string(sep);
+        w.End();
+    } else if (verb == "dump") {
+        a.What = ScriptAction::Kind::Dump;
+        w.End();
+    } else {
+        w.Fail("unknown action \"" + std::string(verb) + "\"");
+    }
+    return a;
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseScript(std::istream& in)
+{
+    std::vector<ScriptAction> actions;
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#')
+            continue;
+        actions.push_back(ParseLine(text, line));
+    }
+    return actions;
+}

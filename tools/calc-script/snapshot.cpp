@@ -1,0 +1,72 @@
+#include "calc-script/snapshot.h"
+
+#include <cstdio>
+
+#include "calc-script/fake_window.h"
+
+namespace {
+
+std::string Exact(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    return buf;
+}
+
+void Line(std::string& out, const char* item, const std::string& value)
+{
+    out += item;
+    out += ' ';
+    out += value;
+    out += '\n';
+}
+
+void Text(std::string& out, const char* item, const FakeLabel& label)
+{
+    Line(out, item, "«" + label.Text() + "»");
+}
+
+void Box(std::string& out, const FakeCheckBox& box)
+{
+    Line(out, box.Name().c_str(),
+         std::string(box.Checked() ? "on" : "off") + (box.Enabled() ? " enabled" : " disabled"));
+}
+
+}  // namespace
+
+std::string Snapshot(const FakeWindow& w)
+{
+    const TariffState& s = w.Controller.State();
+    std::string out;
+    Text(out, "Itogo", w.Itogo);
+    Text(out, "BaseLabel", w.BaseLabel);
+    Text(out, "MestoLabel", w.MestoLabel);
+    Text(out, "ExpLabel", w.ExpLabel);
+    Text(out, "PowerLabel", w.PowerLabel);
+    Text(out, "PeriodLabel", w.PeriodLabel);
+    Text(out, "SrokLabel", w.SrokLabel);
+    Box(out, w.Inostrannoe);
+    Box(out, w.BukBox);
+    Box(out, w.NoLimit);
+    Box(out, w.KnBox);
+    Box(out, w.JurLico);
+    Box(out, w.Transit);
+    Line(out, "KbmBox", std::to_string(w.KbmBox.SelectedIndex()));
+    Line(out, "TerritoryK1", Exact(s.TerritoryK1));
+    Line(out, "TerritoryK2", Exact(s.TerritoryK2));
+    Line(out, "IsTractor", s.IsTractor ? "1" : "0");
+    Line(out, "VehicleRow", std::to_string(s.VehicleRow));
+    Line(out, "BaseRate", Exact(s.BaseRate));
+    Line(out, "Kt", Exact(s.Kt));
+    Line(out, "Kvs", Exact(s.Kvs));
+    Line(out, "Km", Exact(s.Km));
+    Line(out, "Ks", Exact(s.Ks));
+    Line(out, "Kp", Exact(s.Kp));
+    Line(out, "Ko", Exact(s.Ko));
+    Line(out, "Kbm", Exact(s.Kbm));
+    Line(out, "Kn", Exact(s.Kn));
+    Line(out, "Tariff", Exact(w.Controller.Tariff()));
+    Line(out, "Opened", std::to_string(w.Selections.Opened().size()));
+    out += '\n';
+    return out;
+}
