@@ -1,0 +1,298 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <bit>
+#include <cstdint>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tables/territory_file.h"
+#include "test_territory_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+struct Expected {
+    QByteArray name;
+    std::uint64_t k1;
+    std::uint64_t k2;
+};
+
+std::uint64_t BitsOf(double d)
+{
+    return std::bit_cast<std::uint64_t>(d);
+}
+
+TerritoryList Load(const QString& path)
+{
+    TerritoryList list;
+    LoadTerritoriesFrom(std::filesystem::path(path.toStdString()), list);
+    return list;
+}
+
+void Compare(const TerritoryList& list, const QList<Expected>& expected)
+{
+    QCOMPARE(list.size(), static_cast<std::size_t>(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const TerritoryRecord& r = list[static_cast<std::size_t>(i)];
+        QCOMPARE(QByteArray::fromStdString(r.Name), expected[i].name);
+        QCOMPARE(BitsOf(r.TerritoryK1), expected[i].k1);
+        QCOMPARE(BitsOf(r.TerritoryK2), expected[i].k2);
+    }
+}
+
+const QList<Expected> ThreeRecords = {
+    {PrimerCp1251, Bits1_8, Bits1},
+    {"Town", Bits2, Bits1_2},
+    {YolkaCp1251, Bits0_5, Bits0_3},
+};
+
+QByteArray ThreeRecordBytes()
+{
+    QByteArray b;
+    for (const Expected& e : ThreeRecords)
+        b += Record(e.name, e.k1, e.k2);
+    return b;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Expected>)
+
+class TestTerritory : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void loadsWholeRecords_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<Expected>>("expected");
+        const QByteArray three = ThreeRecordBytes();
+        QTest::newRow("three records in file order") << three << ThreeRecords;
+        QTest::newRow("three records and 50 trailing bytes")
+            << three + QByteArray(50, '\x7F') << ThreeRecords;
+        QTest::newRow("three records and 87 trailing bytes")
+            << three + QByteArray(87, '\x7F') << ThreeRecords;
+        QTest::newRow("87 bytes") << Record("Town", Bits1, Bits1).left(87) << QList<Expected>{};
+        QTest::newRow("empty file") << QByteArray() << QList<Expected>{};
+        QTest::newRow("empty name, junk in the field")
+            << Record(0, "", Bits1, Bits2, '\xFF') << QList<Expected>{{"", Bits1, Bits2}};
+        QTest::newRow("blanks around the name kept")
+            << Record("  a b  ", Bits1, Bits1) << QList<Expected>{{"  a b  ", Bits1, Bits1}};
+        QTest::newRow("every byte value may be in a name")
+            << Record(QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1)
+            << QList<Expected>{{QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1}};
+        QTest::newRow("a name of 71 bytes") << Record(QByteArray(71, 'x'), Bits1, Bits2)
+                                            << QList<Expected>{{QByteArray(71, 'x'), Bits1, Bits2}};
+    }
+    void loadsWholeRecords()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<Expected>, expected);
+        QVERIFY(WriteFile(path("city.dat"), bytes));
+        Compare(Load(path("city.dat")), expected);
+    }
+
+    void bytesAfterTheNameAreNotRead()
+    {
+        // Same records, different junk after each name.
+        QByteArray zeros, junk;
+        for (const Expected& e : ThreeRecords) {
+            zeros += Record(e.name, e.k1, e.k2, '\0');
+            junk += Record(e.name, e.k1, e.k2, '\xEE');
+        }
+        QVERIFY(zeros != junk);
+        QVERIFY(WriteFile(path("zeros.dat"), zeros));
+        QVERIFY(WriteFile(path("junk.dat"), junk));
+        Compare(Load(path("zeros.dat")), ThreeRecords);
+        Compare(Load(path("junk.dat")), ThreeRecords);
+    }
+
+    void coefficientsTakenAsStored_data()
+    {
+        QTest::addColumn<quint64>("k1");
+        QTest::addColumn<quint64>("k2");
+        QTest::newRow("zero and minus zero") << quint64{Bits0} << quint64{BitsMinus0};
+        QTest::newRow("negative and twelve") << quint64{BitsMinus1_5} << quint64{Bits12};
+        QTest::newRow("nan and nan with payload") << quint64{BitsNaN} << quint64{BitsNaNPayload};
+        QTest::newRow("infinities") << quint64{BitsInf} << quint64{BitsMinusInf};
+        QTest::newRow("smallest denormal and 1.625") << quint64{BitsDenormMin} << quint64{Bits1_625};
+    }
+    void coefficientsTakenAsStored()
+    {
+        QFETCH(quint64, k1);
+        QFETCH(quint64, k2);
+        QVERIFY(WriteFile(path("city.dat"), Record("a", k1, k2)));
+        Compare(Load(path("city.dat")), {{"a", k1, k2}});
+    }
+
+    void lengthAboveTheFieldIsCut_data()
+    {
+        QTest::addColumn<int>("lengthByte");
+        QTest::newRow("72") << 72;
+        QTest::newRow("200") << 200;
+        QTest::newRow("255") << 255;
+    }
+    void lengthAboveTheFieldIsCut()
+    {
+        // The coefficients' bytes (0xCD, 0x3F, ...) must not show up in the name.
+        QFETCH(int, lengthByte);
+        const QByteArray field(71, 'n');
+        QVERIFY(WriteFile(path("city.dat"),
+                          Record(lengthByte, field, Bits1_8, Bits2) + Record("next", Bits1, Bits1)));
+        Compare(Load(path("city.dat")), {{field, Bits1_8, Bits2}, {"next", Bits1, Bits1}});
+    }
+
+    void fileReplacedBetweenLoads()
+    {
+        QVERIFY(WriteFile(path("city.dat"), ThreeRecordBytes()));
+        Compare(Load(path("city.dat")), ThreeRecords);
+        // Replaced by another file under the same name, as an editor or citydat does.
+        QVERIFY(WriteFile(path("new.dat"), Record("new", Bits2, Bits2)));
+        QVERIFY(::rename(QFile::encodeName(path("new.dat")).constData(),
+                         QFile::encodeName(path("city.dat")).constData()) == 0);
+        Compare(Load(path("city.dat")), {{"new", Bits2, Bits2}});
+        // And overwritten in place, shorter.
+        QVERIFY(WriteFile(path("city.dat"), Record("x", Bits0, Bits0)));
+        Compare(Load(path("city.dat")), {{"x", Bits0, Bits0}});
+    }
+
+    void appendsAfterWhatTheListHolds()
+    {
+        QVERIFY(WriteFile(path("city.dat"), Record("b", Bits2, Bits2)));
+        TerritoryList list{{"a", 1, 1}};
+        LoadTerritoriesFrom(std::filesystem::path(path("city.dat").toStdString()), list);
+        Compare(list, {{"a", Bits1, Bits1}, {"b", Bits2, Bits2}});
+    }
+
+    void unreadablePlacesGiveAnEmptyList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("missing file") << "missing file";
+        QTest::newRow("folder in place of the file") << "folder";
+        QTest::newRow("named pipe in place of the file") << "fifo";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("empty path") << "empty path";
+    }
+    void unreadablePlacesGiveAnEmptyList()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        QString file = here.filePath("Towns/city.dat");
+        QVERIFY(QDir(here.path()).mkdir("Towns") || kind == "missing folder");
+        if (kind == "missing folder")
+            file = here.filePath("Nowhere/city.dat");
+        else if (kind == "folder")
+            QVERIFY(QDir(here.path()).mkpath("Towns/city.dat"));
+        else if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);  // must not block
+        else if (kind == "dangling link")
+            QVERIFY(QFile::link(here.filePath("gone.dat"), file));
+        else if (kind == "empty path")
+            file.clear();
+        TerritoryList list;
+        LoadTerritoriesFrom(std::filesystem::path(file.toStdString()), list);
+        QVERIFY(list.empty());
+    }
+
+    void fileWithoutReadPermission()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads files without read permission");
+        QVERIFY(WriteFile(path("locked.dat"), ThreeRecordBytes()));
+        QVERIFY(QFile::setPermissions(path("locked.dat"), QFileDevice::WriteOwner));
+        QVERIFY(Load(path("locked.dat")).empty());
+    }
+
+    void linkToAFileIsFollowed()
+    {
+        QVERIFY(WriteFile(path("real.dat"), ThreeRecordBytes()));
+        QFile::remove(path("link.dat"));
+        QVERIFY(QFile::link(path("real.dat"), path("link.dat")));
+        Compare(Load(path("link.dat")), ThreeRecords);
+    }
+
+    void pathBesideTheExecutable_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in a folder") << "/opt/osago/bin/calc" << "/opt/osago/bin/Towns/city.dat";
+        QTest::newRow("in the root") << "/calc" << "/Towns/city.dat";
+        QTest::newRow("blanks and dots") << "/home/a b/.x/calc.v2" << "/home/a b/.x/Towns/city.dat";
+        QTest::newRow("no folder at all") << "calc" << "";
+    }
+    void pathBesideTheExecutable()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(TerritoryFileBeside(executable.toStdString()).string()), expected);
+    }
+
+    void pathOfThisProgram()
+    {
+        QCOMPARE(QString::fromStdString(TerritoryFilePath().string()),
+                 QCoreApplication::applicationDirPath() + "/Towns/city.dat");
+    }
+
+    // The probe prints what LoadTerritories finds beside itself: one line a
+    // record, the name in hex, then the bit patterns of the coefficients.
+    void foundBesideTheExecutable_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("from another working directory") << "file" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
+        QTest::newRow("through a link to the program") << "link" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
+        QTest::newRow("no Towns folder") << "no folder" << QByteArray();
+        QTest::newRow("folder in place of the file") << "folder" << QByteArray();
+    }
+    void foundBesideTheExecutable()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir r(root.path());
+        QVERIFY(r.mkpath("app") && r.mkpath("cwd/Towns") && r.mkpath("elsewhere"));
+        const QString probe = root.filePath("app/probe");
+        QVERIFY(QFile::copy(QStringLiteral(TERRITORY_PROBE), probe));
+        // A decoy where the working directory would lead.
+        QVERIFY(WriteFile(root.filePath("cwd/Towns/city.dat"), Record("cwd", Bits1, Bits1)));
+        if (layout == "file" || layout == "link") {
+            QVERIFY(r.mkpath("app/Towns"));
+            QVERIFY(WriteFile(root.filePath("app/Towns/city.dat"), Record("Town", Bits2, Bits1_2)));
+        } else if (layout == "folder") {
+            QVERIFY(r.mkpath("app/Towns/city.dat"));
+        }
+        QString program = probe;
+        if (layout == "link") {
+            // A link elsewhere, with a decoy beside it: the real program's folder counts.
+            QVERIFY(r.mkpath("elsewhere/Towns"));
+            QVERIFY(WriteFile(root.filePath("elsewhere/Towns/city.dat"), Record("link", Bits1, Bits1)));
+            program = root.filePath("elsewhere/probe");
+            QVERIFY(QFile::link(probe, program));
+        }
+        QProcess p;
+        p.setWorkingDirectory(root.filePath("cwd"));
+        p.start(program, {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerritory)
+#include "test_territory.moc"
