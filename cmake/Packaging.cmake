@@ -1,0 +1,20 @@
+# The Debian package: cpack -G DEB in the build folder.
+# Everything goes under /usr: the program in /usr/bin with its Towns/city.dat
+# beside it (the program looks for the file there), the desktop entry and the
+# icons where the desktop finds them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME osago2006)
+set(CPACK_PACKAGE_VENDOR "osago2006")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator of the Russian OSAGO motor insurance premium, 2006 tariffs")
+set(CPACK_PACKAGE_DESCRIPTION "Расчет тарифа по ОСАГО 2006: a desktop calculator of the premium of the\n Russian compulsory motor liability insurance under the 2006 tariff rules.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "osago2006 maintainers <maintainers@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries come from dpkg-shlibdeps; the platform plugins are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+include(CPack)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QChar>
+#include <QtGlobal>
+
+// What the Russian (ЙЦУКЕН) layout gives for a key, found by the key's place on
+// the keyboard. Only the keys whose character the Russian layout changes are
+// known: the letter keys, the punctuation keys that carry letters there, and the
+// shifted digits and slashes it reassigns. Anything else gives a null QChar.
+
+// By the keyboard's own code of the key (the X11/xkb keycode, evdev code + 8),
+// which names the place whatever layout the desktop has.
+QChar RussianCharForScanCode(quint32 scanCode, bool shifted);
+
+// By the Qt key of the US layout, for events that bring no native code (the
+// offscreen platform, synthetic events). Shifted punctuation has keys of its own
+// (Qt::Key_BraceLeft for '{'), so `shifted` only picks the case of letters.
+QChar RussianCharForUsKey(int key, bool shifted);

@@ -1,0 +1,26 @@
+#include "app/startup.h"
+
+#include <cstring>
+
+#include "app/keyboard_layout.h"
+#include "app/osago_application.h"
+#include "window/uMain.h"
+
+int RunCalculator(int& argc, char** argv) {
+    // Put in force once the application object exists; without it the keys stay as they are.
+    char layoutName[KeyboardLayoutNameLength];
+    std::strcpy(layoutName, RussianKeyboardLayout);
+    LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
+
+    OsagoApplication app(argc, argv);
+    app.SetTitle(QString::fromUtf8(ApplicationTitle));
+    // Ties the windows to the desktop entry, which carries the title for the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("osago2006"));
+
+    TfrmMain window;
+    frmMain = &window;
+    window.show();
+    const int exitCode = app.exec();
+    frmMain = nullptr;
+    return exitCode;
+}

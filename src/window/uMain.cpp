@@ -1,0 +1,208 @@
+#include "window/uMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+
+#include "dialogs/qt_selection_operations.h"
+#include "tables/coefficient_tables.h"
+#include "window/window_fonts.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Layout sizes at 96 dpi.
+constexpr int LayoutDpi = 96;
+constexpr int WindowFontPixels = 11;   // 8 points
+constexpr int ChoiceFontPixels = 13;   // 10 points, bold
+constexpr int TotalFontPixels = 19;    // 14 points, bold
+constexpr int CheckBoxHeight = 17;
+
+const QColor TotalGreen(0, 128, 0);
+const QColor WarningRed(255, 0, 0);
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/osago2006-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* parent)
+    : QWidget(parent), selections_(std::move(selections)) {
+    if (!selections_) selections_ = std::make_unique<QtSelectionOperations>();
+    SetUpWindow();
+    CreateControls();
+    SetTabOrder();
+
+    inostrannoe_ = std::make_unique<QtCheckBox>(*Inostrannoe);
+    bukBox_ = std::make_unique<QtCheckBox>(*BukBox);
+    noLimit_ = std::make_unique<QtCheckBox>(*NoLimit);
+    knBox_ = std::make_unique<QtCheckBox>(*KnBox);
+    jurLico_ = std::make_unique<QtCheckBox>(*JurLico);
+    transit_ = std::make_unique<QtCheckBox>(*Transit);
+    kbmBox_ = std::make_unique<QtClassList>(*KbmBox);
+    baseLabel_ = std::make_unique<QtLabel>(*BaseLabel);
+    mestoLabel_ = std::make_unique<QtLabel>(*MestoLabel);
+    expLabel_ = std::make_unique<QtLabel>(*ExpLabel);
+    powerLabel_ = std::make_unique<QtLabel>(*PowerLabel);
+    periodLabel_ = std::make_unique<QtLabel>(*PeriodLabel);
+    srokLabel_ = std::make_unique<QtLabel>(*SrokLabel);
+    itogo_ = std::make_unique<QtLabel>(*Itogo, QtLabel::Sizing::FitText);
+    itogo_->Fit();
+
+    const MainControls controls{*inostrannoe_, *bukBox_,     *noLimit_,    *knBox_,
+                                *jurLico_,     *transit_,    *kbmBox_,     *baseLabel_,
+                                *mestoLabel_,  *expLabel_,   *powerLabel_, *periodLabel_,
+                                *srokLabel_,   *itogo_};
+    // The separator is read from the locale at every use.
+    controller_ = std::make_unique<MainController>(
+        controls, *selections_, [] { return QLocale().decimalPoint().toStdString(); });
+    BindButtons();
+
+    controller_->FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+int TfrmMain::Px(int layoutPixels) const { return qRound(layoutPixels * scale_); }
+
+void TfrmMain::SetUpWindow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        scale_ = screen->logicalDotsPerInchY() / LayoutDpi;
+
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(Text("Расчет тарифа по ОСАГО (2006г.)"));
+    setWindowIcon(ProgramIcon());
+    // Outer 546 x 408 with an ordinary frame; the controls need 531 x 364 inside.
+    resize(Px(538), Px(374));
+    move(260, 206);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(WindowFont(Px(WindowFontPixels), false));
+}
+
+void TfrmMain::CreateControls() {
+    const auto checkBox = [this](const char* name, const char* caption, int left, int top,
+                                 int width) {
+        auto* box = new QCheckBox(Text(caption), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(Px(left), Px(top), Px(width), Px(CheckBoxHeight));
+        return box;
+    };
+    const auto label = [this](const char* name, const char* text, QRect place) {
+        auto* result = new QLabel(Text(text), this);
+        result->setObjectName(QString::fromLatin1(name));
+        result->setTextFormat(Qt::PlainText);
+        result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
+        return result;
+    };
+    const auto button = [this](const char* name, const char* caption, QRect place) {
+        auto* result = new QPushButton(Text(caption), this);
+        result->setObjectName(QString::fromLatin1(name));
+        result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
+        // No default button: Enter presses the button that has the focus, and only it.
+        result->setAutoDefault(true);
+        result->setDefault(false);
+        return result;
+    };
+    const QFont choiceFont = WindowFont(Px(ChoiceFontPixels), true);
+    const auto choiceLabel = [&](const char* name, int top, int height) {
+        QLabel* result = label(name, "", QRect(139, top, 391, height));
+        result->setWordWrap(true);
+        result->setFont(choiceFont);
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        result->setPalette(palette);
+        result->setAutoFillBackground(true);
+        return result;
+    };
+
+    Inostrannoe = checkBox("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
+    Inostrannoe->setToolTip(Text("Зарегистрир. в иностр. госуд-ве или имеет иностранные "
+                                 "транзитные номера или собственник - иностранец"));
+    BukBox = checkBox("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209);
+    BukBox->setEnabled(false);
+    NoLimit = checkBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8,
+                       36, 330);
+    KnBox = checkBox("KnBox", "Есть грубые нарушения", 8, 53, 153);
+    JurLico = checkBox("JurLico", "Юридическое лицо", 352, 3, 153);
+    Transit = checkBox("Transit", "Следует транзитом", 352, 25, 153);
+
+    TSClassLabel = label("TSClassLabel", "Класс по выплатам для ТС:", QRect(336, 56, 141, 13));
+    KbmBox = new QComboBox(this);
+    KbmBox->setObjectName(QStringLiteral("KbmBox"));
+    KbmBox->setEditable(false);
+    KbmBox->setGeometry(Px(481), Px(52), Px(50), Px(21));
+    for (int item = 0; item < KbmClassCount; ++item) {
+        KbmBox->addItem(Text(KbmClassLabels[static_cast<std::size_t>(item)]));
+        KbmBox->setItemData(item, QSize(0, Px(13)), Qt::SizeHintRole);
+    }
+    KbmBox->setMaxVisibleItems(KbmClassCount);
+    KbmBox->setCurrentIndex(KbmInitialClass);
+
+    Button1 = button("Button1", "Тип ТС -->", QRect(14, 93, 118, 25));
+    BaseLabel = choiceLabel("BaseLabel", 80, 50);
+    Button3 = button("Button3", "Нас. пункт (Kt) -->", QRect(14, 139, 118, 25));
+    MestoLabel = choiceLabel("MestoLabel", 139, 25);
+    Button4 = button("Button4", "Стаж и опыт (Kvs) -->", QRect(14, 184, 118, 25));
+    ExpLabel = choiceLabel("ExpLabel", 171, 50);
+    Button5 = button("Button5", "Мощность (Km)-->", QRect(14, 226, 118, 25));
+    PowerLabel = choiceLabel("PowerLabel", 226, 25);
+    Button6 = button("Button6", "Период (Ks) -->", QRect(14, 256, 118, 25));
+    PeriodLabel = choiceLabel("PeriodLabel", 256, 25);
+    Button7 = button("Button7", "Срок (Kp) -->", QRect(14, 286, 118, 25));
+    SrokLabel = choiceLabel("SrokLabel", 286, 25);
+
+    const QFont totalFont = WindowFont(Px(TotalFontPixels), true);
+    Label1 = label("Label1", "Тариф:", QRect(8, 313, 70, 24));
+    Label1->setFont(totalFont);
+    SetTextColour(*Label1, Qt::black);
+    Itogo = label("Itogo", "0", QRect(80, 313, 12, 24));
+    Itogo->setFont(totalFont);
+    SetTextColour(*Itogo, TotalGreen);
+    // Four blanks in red: nothing ever writes it.
+    Warnings = label("Warnings", "    ", QRect(8, 340, 25, 24));
+    Warnings->setFont(totalFont);
+    SetTextColour(*Warnings, WarningRed);
+    Button2 = button("Button2", "Новый расчет", QRect(402, 318, 113, 25));
+}
+
+void TfrmMain::SetTabOrder() {
+    QWidget* const order[] = {Button1, Button2,     Button3, Button4, NoLimit,
+                              Button5, Button6,     Button7, Inostrannoe, JurLico,
+                              Transit, KnBox,       KbmBox,  BukBox};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    Button1->setFocus();
+}
+
+void TfrmMain::BindButtons() {
+    MainController* const c = controller_.get();
+    connect(Button1, &QPushButton::clicked, this, [c] { c->Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [c] { c->Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [c] { c->Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [c] { c->Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, [c] { c->Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [c] { c->Button6Click(); });
+    connect(Button7, &QPushButton::clicked, this, [c] { c->Button7Click(); });
+}

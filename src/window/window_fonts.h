@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The face of the window's texts: "MS Sans Serif" where the system has it, else
+// the nearest sans-serif face that is installed (metric twins of the classic
+// Windows faces first, since the layout was made for their widths).
+QString WindowFontFamily();
+
+// The window face at a pixel height (already scaled for the screen).
+QFont WindowFont(int pixelSize, bool bold);
