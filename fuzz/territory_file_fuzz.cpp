@@ -1,0 +1,110 @@
+// The territory file reader on arbitrary file contents, and what the territory
+// dialog and the window do with each record: decode and upper-case the name,
+// write both coefficients.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/number_text.h"
+#include "fuzz_check.h"
+#include "slow_fixed_text.h"
+#include "tables/cp1251.h"
+#include "tables/territory_file.h"
+
+namespace {
+
+// One in-memory file for the whole run, reached through its /proc path: no disk.
+int FileDescriptor()
+{
+    static const int fd = memfd_create("city.dat", 0);
+    if (fd < 0)
+        FuzzFail("memfd_create failed");
+    return fd;
+}
+
+void WriteFile(int fd, const std::uint8_t* data, std::size_t size)
+{
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)
+        FuzzFail("cannot empty the file");
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0)
+            FuzzFail("cannot write the file");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+double StoredDouble(const std::uint8_t* p)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= std::uint64_t(p[i]) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string Trimmed(const std::string& s)
+{
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+}  // namespace
+
+int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = FileDescriptor();
+    WriteFile(fd, data, size);
+
+    // The reader appends: a record already in the list stays first.
+    TerritoryList list(1, TerritoryRecord{"before", 1, 2});
+    LoadTerritoriesFrom("/proc/self/fd/" + std::to_string(fd), list);
+
+    const std::size_t records = size / TerritoryRecordSize;
+    FuzzRequire(list.size() == records + 1, std::to_string(size) + " bytes gave " +
+                                                std::to_string(list.size() - 1) + " records");
+    FuzzRequire(list[0].Name == "before" && list[0].TerritoryK1 == 1 && list[0].TerritoryK2 == 2,
+                "the record in the list before loading changed");
+
+    const std::string other = Cp1251UpperCase("\xef\xf0\xee\xf7\xe8\xe5");  // "прочие"
+    for (std::size_t i = 0; i < records; ++i) {
+        const std::uint8_t* bytes = data + i * TerritoryRecordSize;
+        const TerritoryRecord& r = list[i + 1];
+        const std::size_t length = bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
+        const std::string where = "record " + std::to_string(i);
+        FuzzRequire(r.Name == std::string(reinterpret_cast<const char*>(bytes + 1), length),
+                    where + ": name \"" + Escaped(r.Name) + "\"");
+        FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)), where + ": first coefficient");
+        FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + 80)), where + ": second coefficient");
+
+        // The same record written back reads the same.
+        std::uint8_t again[TerritoryRecordSize];
+        EncodeTerritoryRecord(r, again);
+        const TerritoryRecord decoded = DecodeTerritoryRecord(again);
+        FuzzRequire(decoded.Name == r.Name && SameBits(decoded.TerritoryK1, r.TerritoryK1) &&
+                        SameBits(decoded.TerritoryK2, r.TerritoryK2),
+                    where + ": does not survive writing and reading");
+
+        // What the dialog shows and filters by.
+        std::string back;
+        FuzzRequire(Utf8ToCp1251(Cp1251ToUtf8(r.Name), back) && back == r.Name,
+                    where + ": the name does not survive decoding");
+        const std::string upper = Cp1251UpperCase(r.Name);
+        FuzzRequire(upper.size() == r.Name.size(), where + ": upper case changed the length");
+        (void)upper.find(other);
+        for (const double k : {r.TerritoryK1, r.TerritoryK2}) {
+            const std::string column = CoefficientColumnText(k, ",");
+            FuzzRequire(column == Trimmed(SlowFixedText(k, 2, 6, ",")),
+                        where + ": column text \"" + Escaped(column) + "\"");
+            FuzzRequire(!GeneralText(k, ",").empty(), where + ": empty label number");
+        }
+    }
+    return 0;
+}
