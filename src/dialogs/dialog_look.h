@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+
+class QTableView;
+class QWidget;
+
+// What the selection dialogs share in look and placement. The windows were
+// designed at 96 dots per inch; every designed size goes through DesignScale so
+// the dialogs keep their proportions on screens with another logical resolution.
+
+// The screen's logical dpi over 96.
+double DesignScale(const QWidget* widget);
+int Scaled(const QWidget* widget, int designed);
+QSize Scaled(const QWidget* widget, QSize designed);
+
+// "MS Sans Serif" 8 pt; the nearest sans serif stands in where it is missing.
+QFont DialogFont();
+
+// Ordinary resizable top-level frame: title bar, window menu, minimize,
+// maximize and close boxes, no context help.
+void UseSelectionWindowFrame(QWidget* window);
+
+// Moves the window so that its frame is centred on the primary screen's
+// available area.
+void CenterOnDesktop(QWidget* window);
+
+// The report-view settings of every selection list: headers, grid, whole-row
+// single selection, no editing, no sorting, the bold form of the window font,
+// and compact rows of a fixed height (so long lists need no per-row layout).
+// The selection keeps its colour while the list has no focus.
+void UseReportView(QTableView* view, const QFont& windowFont);

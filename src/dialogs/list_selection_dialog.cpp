@@ -1,0 +1,135 @@
+#include "dialogs/list_selection_dialog.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/dialog_look.h"
+
+ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSize listArea,
+                                         QString captionHeader, const CoefficientTable& table,
+                                         bool focusDefaultRow)
+{
+    ListDialogDesign design;
+    design.ObjectName = std::move(objectName);
+    design.Title = std::move(title);
+    design.ListArea = listArea;
+    design.Columns = {{std::move(captionHeader), 300}, {QStringLiteral("Коэфф."), 100}};
+    for (const CoefficientRow& row : table.Rows) {
+        design.Rows.push_back({QString::fromUtf8(row.Caption), QString::fromUtf8(row.CoefficientText)});
+        design.Acceptable.push_back(true);
+    }
+    design.DefaultRow = table.DefaultRow;
+    design.FocusDefaultRow = focusDefaultRow;
+    return design;
+}
+
+bool IsEnterKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget* parent)
+    : QDialog(parent),
+      SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
+                               static_cast<int>(design.Columns.size()), this)),
+      acceptable_(design.Acceptable),
+      defaultRow_(design.DefaultRow),
+      focusDefaultRow_(design.FocusDefaultRow)
+{
+    setObjectName(design.ObjectName);
+    setWindowTitle(design.Title);
+    UseSelectionWindowFrame(this);
+    setFont(DialogFont());
+
+    SelList->setObjectName(QStringLiteral("SelList"));
+    UseReportView(SelList, font());
+    for (int c = 0; c < SelList->columnCount(); ++c) {
+        const Qt::Alignment align = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        auto* header = new QTableWidgetItem(design.Columns[static_cast<std::size_t>(c)].Header);
+        header->setTextAlignment(align);
+        SelList->setHorizontalHeaderItem(c, header);
+        SelList->setColumnWidth(c, Scaled(this, design.Columns[static_cast<std::size_t>(c)].Width));
+        for (int r = 0; r < SelList->rowCount(); ++r) {
+            const auto& texts = design.Rows[static_cast<std::size_t>(r)];
+            auto* item = new QTableWidgetItem(
+                static_cast<std::size_t>(c) < texts.size() ? texts[static_cast<std::size_t>(c)] : QString());
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(align);
+            SelList->setItem(r, c, item);
+        }
+    }
+    SelList->installEventFilter(this);
+    SelList->viewport()->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SelList);
+    resize(Scaled(this, design.ListArea));
+}
+
+int ListSelectionDialog::SelectedRow() const
+{
+    const QModelIndexList rows = SelList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool ListSelectionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SelList && event->type() == QEvent::KeyPress)
+        return SelListKeyDown(static_cast<QKeyEvent*>(event));
+    if (watched == SelList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        SelListDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ListSelectionDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A restore from minimized is a spontaneous show; only the opening counts.
+    if (!event->spontaneous()) {
+        CenterOnDesktop(this);
+        FormShow();
+    }
+}
+
+void ListSelectionDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A QDialog rejects on Escape; these dialogs end only by a choice or the close box.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ListSelectionDialog::FormShow()
+{
+    SelList->setFocus(Qt::OtherFocusReason);
+    const QModelIndex row = SelList->model()->index(defaultRow_, 0);
+    SelList->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (focusDefaultRow_)
+        SelList->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    SelList->scrollTo(row);
+}
+
+void ListSelectionDialog::SelListDblClick()
+{
+    const int row = SelectedRow();
+    if (row < 0 || !acceptable_[static_cast<std::size_t>(row)])
+        return;
+    accept();
+}
+
+bool ListSelectionDialog::SelListKeyDown(const QKeyEvent* event)
+{
+    if (!IsEnterKey(event))
+        return false;  // the list's own navigation
+    SelListDblClick();
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+#include "tables/coefficient_tables.h"
+
+class QTableWidget;
+
+// One column of a list dialog: header and width at 96 dpi. The first column is
+// left-aligned, every further one right-aligned.
+struct ListColumn {
+    QString Header;
+    int Width;
+};
+
+// Everything in which the five list dialogs differ.
+struct ListDialogDesign {
+    QString ObjectName;  // "frmSelbase", ...
+    QString Title;
+    QSize ListArea;      // the inside of the window at 96 dpi
+    std::vector<ListColumn> Columns;
+    // Per row the caption, then the sub-items (header rows have none).
+    std::vector<std::vector<QString>> Rows;
+    std::vector<bool> Acceptable;  // per row: may the gesture accept it
+    int DefaultRow = 0;
+    bool FocusDefaultRow = true;   // also make the default row the current one
+};
+
+// A design for one of the coefficient tables: caption and "Коэфф." columns.
+ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSize listArea,
+                                         QString captionHeader, const CoefficientTable& table,
+                                         bool focusDefaultRow);
+
+// The behaviour the five list dialogs share: one list filling the window, the
+// default row selected when shown, Enter (any modifiers) and a double click
+// accepting the selected row when it is acceptable, Escape doing nothing and the
+// close box cancelling. The dialog only tells which row was accepted.
+class ListSelectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ListSelectionDialog(const ListDialogDesign& design, QWidget* parent = nullptr);
+
+    // The selected row, -1 when none is.
+    int SelectedRow() const;
+
+    QTableWidget* const SelList;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void SelListDblClick();
+    bool SelListKeyDown(const QKeyEvent* event);  // true when the key is used up
+
+    std::vector<bool> acceptable_;
+    int defaultRow_;
+    bool focusDefaultRow_;
+};
+
+// Enter in any of its forms (main and keypad), whatever the modifiers.
+bool IsEnterKey(const QKeyEvent* event);

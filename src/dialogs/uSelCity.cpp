@@ -1,0 +1,225 @@
+#include "dialogs/uSelCity.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "dialogs/bevel_panel.h"
+#include "dialogs/dialog_look.h"
+#include "dialogs/list_selection_dialog.h"
+#include "dialogs/territory_model.h"
+#include "tables/cp1251.h"
+
+TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
+    : QDialog(parent),
+      SelList(new QTableView(this)),
+      Panel1(new BevelPanel(this)),
+      Filter(new QLineEdit(Panel1)),
+      SelButton(new QPushButton(QStringLiteral("Выбрать"), Panel1)),
+      Button1(new QPushButton(QStringLiteral("Отмена"), Panel1))
+{
+    setObjectName(QStringLiteral("frmSelCity"));
+    setWindowTitle(QStringLiteral("Выберите территорию использования ТС"));
+    UseSelectionWindowFrame(this);
+    setFont(DialogFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+
+    SelList->setObjectName(QStringLiteral("SelList"));
+    UseReportView(SelList, font());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(Scaled(this, 35));
+    Filter->setObjectName(QStringLiteral("Filter"));
+    Filter->setGeometry(Scaled(this, 6), Scaled(this, 7), Scaled(this, 121), Scaled(this, 21));
+    SelButton->setObjectName(QStringLiteral("SelButton"));
+    SelButton->setGeometry(Scaled(this, 133), Scaled(this, 5), Scaled(this, 75), Scaled(this, 25));
+    SelButton->setDefault(true);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(Scaled(this, 216), Scaled(this, 5), Scaled(this, 75), Scaled(this, 25));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(SelList);
+    layout->addWidget(Panel1);
+    resize(Scaled(this, QSize(517, 229)));
+
+    setTabOrder(SelList, SelButton);
+    setTabOrder(SelButton, Button1);
+    setTabOrder(Button1, Filter);
+
+    SelList->installEventFilter(this);
+    SelList->viewport()->installEventFilter(this);
+    Filter->installEventFilter(this);
+    connect(Filter, &QLineEdit::textChanged, this, &TfrmSelCity::FilterChange);
+    connect(SelButton, &QPushButton::clicked, this, &TfrmSelCity::SelButtonClick);
+    connect(Button1, &QPushButton::clicked, this, &TfrmSelCity::reject);
+
+    FormCreate(file);
+}
+
+TfrmSelCity::~TfrmSelCity() = default;
+
+void TfrmSelCity::FormCreate(const std::filesystem::path& file)
+{
+    LoadTerritoriesFrom(file, Territories);
+    model_ = std::make_unique<TerritoryModel>(Territories, QLocale().decimalPoint().toStdString());
+    SelList->setModel(model_.get());
+    const int widths[] = {300, 100, 100};
+    for (int c = 0; c < 3; ++c)
+        SelList->setColumnWidth(c, Scaled(this, widths[c]));
+    FillRows();
+    SelectFirstRow();
+}
+
+void TfrmSelCity::FillRows()
+{
+    model_->ApplyFilter(Filter->text());
+}
+
+int TfrmSelCity::SelectedRow() const
+{
+    const QModelIndexList rows = SelList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+const TerritoryRecord& TfrmSelCity::SelectedRecord() const
+{
+    return model_->RecordAt(SelectedRow());
+}
+
+bool TfrmSelCity::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (watched == Filter)
+            return FilterKeyDown(key);
+        if (watched == SelList)
+            return SelListKeyDown(key);
+    }
+    if (watched == SelList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        SelListDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSelCity::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CenterOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TfrmSelCity::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Only the activation that follows the opening moves the focus; coming back
+    // from another window keeps wherever the user left it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TfrmSelCity::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does nothing; Enter that no control took presses SelButton, also
+    // with modifiers, which QDialog's own default-button handling would skip.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    if (IsEnterKey(event)) {
+        event->accept();
+        SelButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmSelCity::FormShow()
+{
+    SelList->setFocus(Qt::OtherFocusReason);
+    SelectFirstRow();
+}
+
+void TfrmSelCity::FormActivate()
+{
+    Filter->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmSelCity::FilterChange()
+{
+    FillRows();
+    SelectFirstRow();
+}
+
+bool TfrmSelCity::FilterKeyDown(const QKeyEvent* event)
+{
+    if (IsEnterKey(event)) {
+        // Used up here, so Enter presses SelButton once and not again as the default button.
+        SelButton->click();
+        return true;
+    }
+    const int row = SelectedRow();
+    if (event->key() == Qt::Key_Up && row > 0)
+        SelectRow(row - 1);
+    else if (event->key() == Qt::Key_Down && row < model_->rowCount() - 1)
+        SelectRow(row + 1);
+    return false;  // the edit still sees every other key, arrows included
+}
+
+bool TfrmSelCity::SelListKeyDown(const QKeyEvent* event)
+{
+    if (!IsEnterKey(event))
+        return false;
+    SelButton->click();
+    return true;
+}
+
+void TfrmSelCity::SelListDblClick()
+{
+    SelButton->click();
+}
+
+void TfrmSelCity::SelButtonClick()
+{
+    if (SelectedRow() >= 0)
+        accept();
+}
+
+void TfrmSelCity::SelectRow(int row)
+{
+    const QModelIndex index = model_->index(row, 0);
+    SelList->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelList->scrollTo(index);
+}
+
+void TfrmSelCity::SelectFirstRow()
+{
+    if (model_->rowCount() > 0)
+        SelectRow(0);
+}
+
+bool SelectTerritory(std::string& name, double& k1, double& k2, const std::filesystem::path& file)
+{
+    TfrmSelCity dialog(file);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const TerritoryRecord& record = dialog.SelectedRecord();
+    std::string chosen = Cp1251ToUtf8(record.Name);
+    name = std::move(chosen);
+    k1 = record.TerritoryK1;
+    k2 = record.TerritoryK2;
+    return true;
+}

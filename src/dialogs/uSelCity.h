@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tables/territory_file.h"
+
+class BevelPanel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TerritoryModel;
+
+// The territory dialog: the records of the territory file, narrowed while the
+// user types into Filter, with both coefficients. Each instance reads the file
+// when it is made and releases the records when it goes.
+class TfrmSelCity : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelCity(const std::filesystem::path& file = TerritoryFilePath(),
+                         QWidget* parent = nullptr);
+    ~TfrmSelCity() override;
+
+    // Rebuilds the rows under the current text of Filter.
+    void FillRows();
+
+    // The selected row, -1 when none is; and the record behind it.
+    int SelectedRow() const;
+    const TerritoryRecord& SelectedRecord() const;
+
+    QTableView* const SelList;
+    BevelPanel* const Panel1;
+    QLineEdit* const Filter;
+    QPushButton* const SelButton;
+    QPushButton* const Button1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate(const std::filesystem::path& file);
+    void FormShow();
+    void FormActivate();
+    void FilterChange();
+    bool FilterKeyDown(const QKeyEvent* event);   // true when the key is used up
+    bool SelListKeyDown(const QKeyEvent* event);  // true when the key is used up
+    void SelListDblClick();
+    void SelButtonClick();
+    void SelectRow(int row);
+    void SelectFirstRow();
+
+    TerritoryList Territories;
+    // Declared after the records, so it goes before them.
+    std::unique_ptr<TerritoryModel> model_;
+    bool activated_ = false;
+};
+
+// Shows the dialog over `file`; on acceptance writes the chosen record's name
+// (UTF-8) and its two stored coefficients and returns true, otherwise writes
+// nothing. The dialog lives on this call's stack, so it goes on every path out.
+bool SelectTerritory(std::string& name, double& k1, double& k2,
+                     const std::filesystem::path& file = TerritoryFilePath());
