@@ -1,7 +1,5 @@
 #include "dialogs/territory_model.h"
 
-#include <string_view>
-
 #include "engine/number_text.h"
 #include "tables/cp1251.h"
 
@@ -28,17 +26,44 @@ TerritoryModel::TerritoryModel(const TerritoryList& records, std::string decimal
                                QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator))
 {
-    const std::string other = UpperOther();
     starts_.reserve(records_.size() + 1);
-    other_.reserve(records_.size());
+    std::size_t total = 0;
     for (const TerritoryRecord& record : records_) {
-        starts_.push_back(upperNames_.size());
-        const std::string upper = Cp1251UpperCase(record.Name);
-        other_.push_back(upper.find(other) != std::string::npos);
-        upperNames_ += upper;
+        starts_.push_back(total);
+        total += record.Name.size();
     }
-    starts_.push_back(upperNames_.size());
+    // Copy first, then fold in one tight pass: far quicker than folding name by
+    // name on a large file.
+    upperNames_.resize(total);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        records_[i].Name.copy(upperNames_.data() + starts_[i], records_[i].Name.size());
+    unsigned char upper[256];
+    for (int b = 0; b < 256; ++b)
+        upper[b] = Cp1251Upper(static_cast<unsigned char>(b));
+    for (char& c : upperNames_)
+        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    starts_.push_back(total);
+    MarkHolding(UpperOther(), other_);
     ApplyFilter(QString());
+}
+
+void TerritoryModel::MarkHolding(std::string_view key, std::vector<unsigned char>& marks) const
+{
+    marks.assign(records_.size(), 0);
+    const std::string_view names = upperNames_;
+    std::size_t i = 0;
+    while (i < records_.size()) {
+        const std::size_t hit = names.find(key, starts_[i]);
+        if (hit == std::string_view::npos)
+            break;
+        while (starts_[i + 1] <= hit)
+            ++i;
+        // A hit that runs into the next name is none; nor can this name hold
+        // another one, which would have to start later and end sooner.
+        if (hit + key.size() <= starts_[i + 1])
+            marks[i] = 1;
+        ++i;
+    }
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
@@ -51,11 +76,13 @@ void TerritoryModel::ApplyFilter(const QString& filter)
         std::string key;
         const bool encodable = Utf8ToCp1251(filter.toStdString(), key);
         key = Cp1251UpperCase(key);
-        const std::string_view names = upperNames_;
+        std::vector<unsigned char> matches;
+        if (encodable && !key.empty())
+            MarkHolding(key, matches);
         shown_.reserve(records_.size());
         for (std::size_t i = 0; i < records_.size(); ++i) {
-            const std::string_view name = names.substr(starts_[i], starts_[i + 1] - starts_[i]);
-            if ((encodable && (key.empty() || name.find(key) != std::string_view::npos)) || other_[i])
+            const bool match = encodable && (key.empty() || matches[i]);
+            if (match || other_[i])
                 shown_.push_back(static_cast<int>(i));
         }
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/territory_file.h"
@@ -35,10 +36,14 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    // Sets marks[i] to 1 for every record whose upper-cased name holds `key`
+    // (not empty); one search through all the names at once.
+    void MarkHolding(std::string_view key, std::vector<unsigned char>& marks) const;
+
     const TerritoryList& records_;
     std::string separator_;
     std::string upperNames_;             // every upper-cased name, back to back
     std::vector<std::size_t> starts_;  // name i is [starts_[i], starts_[i + 1])
-    std::vector<bool> other_;            // the name holds "прочие"
+    std::vector<unsigned char> other_;   // 1 where the name holds "прочие"
     std::vector<int> shown_;             // record index per row
 };

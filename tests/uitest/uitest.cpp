@@ -96,6 +96,15 @@ void DoubleClick(QWidget* widget, QPoint pos, Qt::KeyboardModifiers modifiers)
     QTest::mouseRelease(widget, Qt::LeftButton, modifiers, pos);
 }
 
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        // Qt's key code of a printable key is its capital letter's code point.
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
 void UseOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

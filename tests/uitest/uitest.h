@@ -59,6 +59,11 @@ private:
 void DoubleClick(QWidget* widget, QPoint pos,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Types `text` into `widget` one key press and release per character, each
+// carrying its character, so any letter (Cyrillic too) can be typed;
+// QTest::keyClicks takes Latin-1 only.
+void TypeText(QWidget* widget, const QString& text);
+
 // Makes offscreen the platform unless QT_QPA_PLATFORM names one; call before
 // the QApplication is made.
 void UseOffscreenPlatform();
