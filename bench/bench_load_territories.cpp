@@ -1,0 +1,85 @@
+// Reading the territory file against the floor of reading the same bytes with
+// one read call. The ratio of BM_LoadTerritories to BM_ReadFloor at the same
+// size is the figure; both are measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bench/ratio_report.h"
+#include "bench/territory_fixture.h"
+#include "tables/territory_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(150000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// Open, size, one read into fresh memory, close: what any reader must at least do.
+void BM_ReadFloor(benchmark::State& state)
+{
+    const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || fstat(fd, &info) != 0) {
+            state.SkipWithError("cannot open the generated file");
+            break;
+        }
+        const auto size = static_cast<std::size_t>(info.st_size);
+        std::unique_ptr<char[]> bytes(new char[size]);
+        const ssize_t got = read(fd, bytes.get(), size);
+        close(fd);
+        if (got != static_cast<ssize_t>(size)) {
+            state.SkipWithError("short read of the generated file");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.get());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_ReadFloor)->Apply(Sizes);
+
+// The records are released outside the timing: the dialog does that when it goes.
+void BM_LoadTerritories(benchmark::State& state)
+{
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const auto& file = Territories().File(records);
+    for (auto _ : state) {
+        TerritoryList list;
+        const auto start = Clock::now();
+        LoadTerritoriesFrom(file, list);
+        benchmark::DoNotOptimize(list.data());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (list.size() != records) {
+            state.SkipWithError("the generated file did not load whole");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_LoadTerritories)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<Ratio> ratios;
+    for (const char* size : {"1000", "10000", "150000"})
+        ratios.push_back({std::string("LoadTerritories, ") + size + " records",
+                          {std::string("BM_LoadTerritories/") + size},
+                          {std::string("BM_ReadFloor/") + size}, 0, 0, {}});
+    return RunWithRatios(argc, argv, ratios);
+}

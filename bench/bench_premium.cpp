@@ -1,0 +1,96 @@
+// One recalculation with its premium text against the bare product of the
+// coefficients it multiplies. Recalculate is private to the controller, so it is
+// reached the shortest way a user has: a pick in the class list runs
+// KbmBoxChange, which looks up Kbm and recalculates (fake controls, no toolkit).
+// BM_ComputeTariffAndText is the same work without the controller.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "bench/ratio_report.h"
+#include "calc-script/fake_window.h"
+#include "engine/extended.h"
+#include "engine/premium.h"
+#include "tables/coefficient_tables.h"
+
+namespace {
+
+using D = ScriptedSelections::Dialog;
+
+// A natural person's passenger car with every choice made, so the resident
+// formula multiplies all eight factors.
+void ChooseEverything(FakeWindow& window)
+{
+    window.Selections.Expect(ScriptedSelections::AcceptRow(D::VehicleType, 2));
+    window.Press(1);
+    window.Selections.Expect(ScriptedSelections::AcceptTerritory("Москва", 1.8, 1));
+    window.Press(3);
+    window.Selections.Expect(ScriptedSelections::AcceptRow(D::Experience, 2));
+    window.Press(4);
+    window.Selections.Expect(ScriptedSelections::AcceptRow(D::Power, 3));
+    window.Press(5);
+    window.Selections.Expect(ScriptedSelections::AcceptRow(D::Period, 4));
+    window.Press(6);
+}
+
+// The floor: the eight factors of the resident formula multiplied left to right
+// in extended precision and stored, the class cycling as in the other two.
+void BM_ProductFloor(benchmark::State& state)
+{
+    FakeWindow window;
+    ChooseEverything(window);
+    TariffState s = window.Controller.State();
+    int pick = 0;
+    for (auto _ : state) {
+        s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
+        pick = (pick + 1) % KbmClassCount;
+        benchmark::DoNotOptimize(s);
+        double tariff = static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        benchmark::DoNotOptimize(tariff);
+    }
+}
+BENCHMARK(BM_ProductFloor);
+
+void BM_RecalculateThroughController(benchmark::State& state)
+{
+    FakeWindow window;
+    ChooseEverything(window);
+    int pick = 0;
+    for (auto _ : state) {
+        window.KbmBox.Pick(pick);
+        pick = (pick + 1) % KbmClassCount;
+        benchmark::DoNotOptimize(window.Controller.Tariff());
+    }
+    if (window.Controller.Tariff() <= 0)
+        state.SkipWithError("no premium was computed");
+}
+BENCHMARK(BM_RecalculateThroughController);
+
+void BM_ComputeTariffAndText(benchmark::State& state)
+{
+    FakeWindow window;
+    ChooseEverything(window);
+    TariffState s = window.Controller.State();
+    const RegimeFlags flags;  // resident natural person
+    int pick = 0;
+    for (auto _ : state) {
+        s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
+        pick = (pick + 1) % KbmClassCount;
+        const double tariff = ComputeTariff(s, flags);
+        std::string text = PremiumText(tariff, ",");
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ComputeTariffAndText);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv,
+                         {{"Recalculate + text, through the controller",
+                           {"BM_RecalculateThroughController"}, {"BM_ProductFloor"}, 0, 0, {}},
+                          {"ComputeTariff + PremiumText", {"BM_ComputeTariffAndText"},
+                           {"BM_ProductFloor"}, 0, 0, {}}});
+}
