@@ -1,7 +1,7 @@
 # The Debian package: cpack -G DEB in the build folder.
-# Everything goes under /usr: the program in /usr/bin with its Towns/city.dat
-# beside it (the program looks for the file there), the desktop entry and the
-# icons where the desktop finds them.
+# Everything goes under /usr: the program in /usr/libexec/osago2006 with its
+# Towns/city.dat beside it (the program looks for the file there) and a link to
+# it in /usr/bin, the desktop entry and the icons where the desktop finds them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME osago2006)
 set(CPACK_PACKAGE_VENDOR "osago2006")
