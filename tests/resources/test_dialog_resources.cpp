@@ -1,0 +1,237 @@
+// Every selection dialog opened and closed a thousand times through its
+// selection operation: afterwards no file descriptor more is open, no widget is
+// left over and the heap has not grown. Run in the sanitizer build too, where
+// LeakSanitizer checks the rest at exit.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+
+#include "dialogs/qt_selection_operations.h"
+#include "tables/territory_file.h"
+#include "uitest/uitest.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OSAGO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSAGO_ASAN 1
+#endif
+#endif
+#ifdef OSAGO_ASAN
+// From the sanitizer runtime (g++ ships no header for it): live heap bytes.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+Q_DECLARE_METATYPE(std::function<bool(SelectionOperations&)>)
+
+namespace {
+
+using Open = std::function<bool(SelectionOperations&)>;
+
+// Bytes of heap in use by the program right now.
+std::size_t HeapInUse()
+{
+#ifdef OSAGO_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+int Threads()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+int threadsWithoutPool = 0;  // taken at the start, before Qt's pool made any thread
+
+// Qt paints with the threads of its global pool, each with an event descriptor
+// and heap of its own, and keeps them for a while: let them end first, and wait
+// until they are really gone (a finished QThread may still be on its way out,
+// with the sanitizer's count of its heap not yet handed on).
+bool EndPooledThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const QDeadlineTimer patience(std::chrono::seconds(30));
+    while (Threads() > threadsWithoutPool && !patience.hasExpired())
+        QThread::yieldCurrentThread();
+    return Threads() <= threadsWithoutPool;
+}
+
+// What each open descriptor refers to: "7 /tmp/x/city.dat", "9 socket:[123]", ...
+// The descriptor that lists the folder is left out.
+QStringList OpenDescriptors()
+{
+    const std::string self = std::filesystem::canonical("/proc/self/fd").string();
+    QStringList open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec);
+        if (target.string() != self)
+            open << QString::fromStdString(entry.path().filename().string() + " " + target.string());
+    }
+    open.sort();
+    return open;
+}
+
+constexpr int Openings = 1000;
+constexpr int WarmUp = 30;  // fonts, styles and caches are made on the first openings
+// Far below what one dialog left behind per opening would add up to.
+constexpr std::size_t HeapSlack = 256 * 1024;
+
+}  // namespace
+
+class TestDialogResources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openAndClose_data();
+    void openAndClose();
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path file_;
+    uitest::ModalWatchdog watchdog_;
+};
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns at every dialog shown; a thousand of them would
+// hide anything else.
+void WithoutSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void TestDialogResources::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(WithoutSizeHintWarnings);
+    QThreadPool::globalInstance()->waitForDone();
+    threadsWithoutPool = Threads();
+    QVERIFY(dir_.isValid());
+    file_ = std::filesystem::path(dir_.path().toStdString()) / "city.dat";
+    std::ofstream out(file_, std::ios::binary);
+    for (const TerritoryRecord& r : {TerritoryRecord{"\xcc\xee\xf1\xea\xe2\xe0", 2, 1.2},
+                                     TerritoryRecord{"\xef\xf0\xee\xf7\xe8\xe5", 1, 0.5},
+                                     TerritoryRecord{"Tver", 1.2, 0.8}}) {
+        unsigned char bytes[TerritoryRecordSize];
+        EncodeTerritoryRecord(r, bytes);
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    QVERIFY(out.good());
+}
+
+void TestDialogResources::openAndClose_data()
+{
+    QTest::addColumn<Open>("open");
+    QTest::newRow("vehicle type") << Open([](SelectionOperations& s) {
+        std::string caption;
+        bool tractor = false;
+        double rate = 0;
+        std::uint8_t row = 0;
+        return s.SelectVehicleType(caption, tractor, rate, row);
+    });
+    QTest::newRow("age and experience") << Open([](SelectionOperations& s) {
+        std::string caption;
+        double k = 0;
+        return s.SelectExperience(caption, k);
+    });
+    QTest::newRow("engine power") << Open([](SelectionOperations& s) {
+        std::string caption;
+        double k = 0;
+        return s.SelectPower(caption, k);
+    });
+    QTest::newRow("period of use") << Open([](SelectionOperations& s) {
+        std::string caption;
+        double k = 0;
+        return s.SelectPeriod(caption, k);
+    });
+    QTest::newRow("insurance term") << Open([](SelectionOperations& s) {
+        std::string caption;
+        double k = 0;
+        return s.SelectTerm(caption, k);
+    });
+    QTest::newRow("territory") << Open([](SelectionOperations& s) {
+        std::string name;
+        double k1 = 0, k2 = 0;
+        return s.SelectTerritory(name, k1, k2);
+    });
+}
+
+void TestDialogResources::openAndClose()
+{
+    QFETCH(Open, open);
+    QtSelectionOperations selections(file_);
+    const int topLevels = int(QApplication::topLevelWidgets().size());
+
+    // Every other opening accepts with Enter, the rest close the window.
+    const auto once = [&](int i) {
+        const bool accept = i % 2 == 0;
+        bool shown = false;
+        QPointer<QWidget> seen;
+        uitest::WhenModalOpen([&](QWidget* dialog) {
+            shown = true;
+            seen = dialog;
+            if (accept)
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            else
+                uitest::CloseModal(dialog);
+        });
+        const bool accepted = open(selections);
+        if (!shown)
+            return QString("opening %1 showed no dialog").arg(i);
+        if (accepted != accept)
+            return QString("opening %1 returned %2").arg(i).arg(accepted);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (seen)
+            return QString("the dialog of opening %1 outlived its operation").arg(i);
+        return QString();
+    };
+
+    for (int i = 0; i < WarmUp; ++i) {
+        const QString fault = once(i);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QVERIFY2(EndPooledThreads(), "threads of Qt's pool did not end");
+    const QStringList descriptors = OpenDescriptors();
+    const std::size_t heap = HeapInUse();
+    for (int i = WarmUp; i < WarmUp + Openings; ++i) {
+        const QString fault = once(i);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QVERIFY2(EndPooledThreads(), "threads of Qt's pool did not end");
+    QStringList added = OpenDescriptors();
+    for (const QString& d : descriptors)
+        added.removeOne(d);
+    QVERIFY2(added.isEmpty(), qPrintable("left open: " + added.join(", ")));
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), topLevels);
+    const std::size_t grown = HeapInUse() > heap ? HeapInUse() - heap : 0;
+    qInfo("heap grew by %zu bytes over %d openings", grown, Openings);
+    QVERIFY2(grown < HeapSlack, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
+}
+
+UITEST_MAIN(TestDialogResources)
+#include "test_dialog_resources.moc"
