@@ -1,0 +1,107 @@
+// map_wait SETTLE_MS PROGRAM [ARG...]
+// Starts PROGRAM on the X display of $DISPLAY and prints, on one line, the
+// milliseconds from just before its start until the server maps its first
+// top-level window, and its peak resident memory in kB (VmHWM) SETTLE_MS after
+// that. Then ends the program. Event-driven, so the figure is not rounded to a
+// polling interval. Exit status 0 on success, 1 when no window came.
+// map_wait --ready: exit status 0 once the display can be opened.
+
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long PeakResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+void End(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--ready") == 0) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return 1;
+        XCloseDisplay(display);
+        return 0;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: map_wait SETTLE_MS PROGRAM [ARG...] | map_wait --ready\n");
+        return 2;
+    }
+    const int settleMs = std::atoi(argv[1]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "map_wait: cannot open the display\n");
+        return 2;
+    }
+    // Every window made on the root window reports its mapping here.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    if (pid < 0) {
+        std::perror("map_wait: fork");
+        return 2;
+    }
+
+    const auto deadline = start + std::chrono::seconds(20);
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (true) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect) {
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+                const long peak = PeakResidentKb(pid);
+                End(pid);
+                std::printf("%.3f %ld\n", ms, peak);
+                return 0;
+            }
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "map_wait: %s ended before mapping a window\n", argv[2]);
+            return 1;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            End(pid);
+            std::fprintf(stderr, "map_wait: no window of %s within 20 s\n", argv[2]);
+            return 1;
+        }
+        poll(&connection, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+    }
+}
