@@ -5,20 +5,39 @@
 #include <QMessageBox>
 
 #include "app/error_box_text.h"
+#include "window/exception_relay.h"
 
-OsagoApplication::OsagoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
 
+QString MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString::fromUtf8("Неизвестная ошибка");
+    }
+}
+
+}  // namespace
+
+OsagoApplication::OsagoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The window's handlers hand their errors over before they reach Qt's code.
+    ExceptionRelay::SetSink([this](std::exception_ptr error) { ShowError(MessageOf(error)); });
+}
+
+OsagoApplication::~OsagoApplication() { ExceptionRelay::SetSink(nullptr); }
+
+// A backstop for errors from anywhere else in an event handler.
 bool OsagoApplication::notify(QObject* receiver, QEvent* event) {
-    QString message;
+    std::exception_ptr error;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
     } catch (...) {
-        message = QString::fromUtf8("Неизвестная ошибка");
+        error = std::current_exception();
     }
     // Shown after the exception is gone; the box runs its own loop through here.
-    ShowError(message);
+    ShowError(MessageOf(error));
     return false;
 }
 

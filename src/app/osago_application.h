@@ -10,6 +10,7 @@ class OsagoApplication : public QApplication {
 
 public:
     OsagoApplication(int& argc, char** argv);
+    ~OsagoApplication() override;
 
     // The program's title, the caption of its error boxes. Not Qt's display name,
     // which Qt would append to every window caption.

@@ -2,15 +2,20 @@
 
 #include <QCheckBox>
 
+#include "window/exception_relay.h"
+
 QtCheckBox::QtCheckBox(QCheckBox& box) : box_(box) {
     QObject::connect(&box_, &QCheckBox::toggled, &box_, [this](bool) {
-        if (handler_) handler_();
+        if (handler_) ExceptionRelay::RunFromToolkit(handler_);
     });
 }
 
 bool QtCheckBox::Checked() const { return box_.isChecked(); }
 
-void QtCheckBox::SetChecked(bool checked) { box_.setChecked(checked); }
+// The box's handler runs nested inside setChecked; what it lets out is raised here.
+void QtCheckBox::SetChecked(bool checked) {
+    ExceptionRelay::CallToolkit([this, checked] { box_.setChecked(checked); });
+}
 
 bool QtCheckBox::Enabled() const { return box_.isEnabled(); }
 

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 
+#include "window/exception_relay.h"
+
 QtClassList::QtClassList(QComboBox& box) : box_(box) {
     QObject::connect(&box_, &QComboBox::activated, &box_, [this](int) {
-        if (handler_) handler_();
+        if (handler_) ExceptionRelay::RunFromToolkit(handler_);
     });
 }
 

@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 #include "dialogs/qt_selection_operations.h"
 #include "tables/coefficient_tables.h"
+#include "window/exception_relay.h"
 #include "window/window_fonts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -197,12 +200,17 @@ void TfrmMain::SetTabOrder() {
 }
 
 void TfrmMain::BindButtons() {
+    using Handler = void (MainController::*)();
+    const std::pair<QPushButton*, Handler> bindings[] = {
+        {Button1, &MainController::Button1Click}, {Button2, &MainController::Button2Click},
+        {Button3, &MainController::Button3Click}, {Button4, &MainController::Button4Click},
+        {Button5, &MainController::Button5Click}, {Button6, &MainController::Button6Click},
+        {Button7, &MainController::Button7Click},
+    };
     MainController* const c = controller_.get();
-    connect(Button1, &QPushButton::clicked, this, [c] { c->Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [c] { c->Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [c] { c->Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [c] { c->Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [c] { c->Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [c] { c->Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [c] { c->Button7Click(); });
+    for (const auto& [button, handler] : bindings) {
+        connect(button, &QPushButton::clicked, this, [c, handler = handler] {
+            ExceptionRelay::RunFromToolkit([c, handler] { (c->*handler)(); });
+        });
+    }
 }

@@ -17,6 +17,8 @@
 #include "calc-script/scripted_selections.h"
 #include "engine/number_text.h"
 #include "uitest/uitest.h"
+#include "window/exception_relay.h"
+#include "window/qt_check_box.h"
 #include "window/uMain.h"
 
 namespace {
@@ -66,6 +68,8 @@ private slots:
     void fullStopRule();
     void handlerErrorIsShownAndTheProgramGoesOn();
     void anyThrownValueIsShown();
+    void nestedHandlerErrorEndsTheOuterHandlerToo();
+    void errorFromAnyEventHandlerIsShown();
     void errorInsideTheWindowEndsOnlyThatHandler();
 
 private:
@@ -106,9 +110,12 @@ void TestErrorBox::handlerErrorIsShownAndTheProgramGoesOn() {
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("go"), &window);
     int runs = 0;
+    // Run as the window runs its handlers.
     connect(button, &QPushButton::clicked, &window, [&runs] {
-        ++runs;
-        throw std::runtime_error("Значение не преобразуется в число");
+        ExceptionRelay::RunFromToolkit([&runs] {
+            ++runs;
+            throw std::runtime_error("Значение не преобразуется в число");
+        });
     });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -133,7 +140,8 @@ void TestErrorBox::handlerErrorIsShownAndTheProgramGoesOn() {
 
 void TestErrorBox::anyThrownValueIsShown() {
     QPushButton button(QStringLiteral("go"));
-    connect(&button, &QPushButton::clicked, &button, [] { throw 42; });
+    connect(&button, &QPushButton::clicked, &button,
+            [] { ExceptionRelay::RunFromToolkit([] { throw 42; }); });
     button.show();
     QVERIFY(QTest::qWaitForWindowActive(&button));
     BoxSeen seen;
@@ -142,6 +150,48 @@ void TestErrorBox::anyThrownValueIsShown() {
     QCOMPARE(seen.count, 1);
     QCOMPARE(seen.text, U("Неизвестная ошибка."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
+}
+
+void TestErrorBox::nestedHandlerErrorEndsTheOuterHandlerToo() {
+    QWidget window;
+    auto* outerBox = new QCheckBox(QStringLiteral("outer"), &window);
+    auto* innerBox = new QCheckBox(QStringLiteral("inner"), &window);
+    innerBox->move(0, 30);
+    QtCheckBox outer(*outerBox), inner(*innerBox);
+    bool outerWentOn = false;
+    outer.OnToggled([&] {
+        inner.SetChecked(true);
+        outerWentOn = true;
+    });
+    inner.OnToggled([] { throw std::runtime_error("Вложенная ошибка"); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    BoxSeen seen;
+    ReadAndCloseErrorBox(seen);
+    QTest::mouseClick(outerBox, Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text, U("Вложенная ошибка."));
+    QVERIFY(innerBox->isChecked());
+    QVERIFY(!outerWentOn);
+}
+
+// An error from an event handler that is none of the window's reaches the
+// application's own catch.
+void TestErrorBox::errorFromAnyEventHandlerIsShown() {
+    class Throwing : public QObject {
+    public:
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User) throw std::runtime_error("Ошибка обработчика");
+            return QObject::event(e);
+        }
+    } receiver;
+    BoxSeen seen;
+    ReadAndCloseErrorBox(seen);
+    QEvent event(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&receiver, &event), false);
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text, U("Ошибка обработчика."));
 }
 
 void TestErrorBox::errorInsideTheWindowEndsOnlyThatHandler() {
