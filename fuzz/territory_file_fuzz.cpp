@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/number_text.h"
 #include "fuzz_check.h"
@@ -70,7 +71,7 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
     const std::size_t records = size / TerritoryRecordSize;
     FuzzRequire(list.size() == records + 1, std::to_string(size) + " bytes gave " +
                                                 std::to_string(list.size() - 1) + " records");
-    FuzzRequire(list[0].Name == "before" && list[0].TerritoryK1 == 1 && list[0].TerritoryK2 == 2,
+    FuzzRequire(std::string_view(list[0].Name) == "before" && list[0].TerritoryK1 == 1 && list[0].TerritoryK2 == 2,
                 "the record in the list before loading changed");
 
     const std::string other = Cp1251UpperCase("\xef\xf0\xee\xf7\xe8\xe5");  // "прочие"
@@ -79,7 +80,7 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
         const TerritoryRecord& r = list[i + 1];
         const std::size_t length = bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
         const std::string where = "record " + std::to_string(i);
-        FuzzRequire(r.Name == std::string(reinterpret_cast<const char*>(bytes + 1), length),
+        FuzzRequire(std::string_view(r.Name) == std::string_view(reinterpret_cast<const char*>(bytes + 1), length),
                     where + ": name \"" + Escaped(r.Name) + "\"");
         FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)), where + ": first coefficient");
         FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + 80)), where + ": second coefficient");
@@ -88,13 +89,13 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
         std::uint8_t again[TerritoryRecordSize];
         EncodeTerritoryRecord(r, again);
         const TerritoryRecord decoded = DecodeTerritoryRecord(again);
-        FuzzRequire(decoded.Name == r.Name && SameBits(decoded.TerritoryK1, r.TerritoryK1) &&
+        FuzzRequire(std::string_view(decoded.Name) == std::string_view(r.Name) && SameBits(decoded.TerritoryK1, r.TerritoryK1) &&
                         SameBits(decoded.TerritoryK2, r.TerritoryK2),
                     where + ": does not survive writing and reading");
 
         // What the dialog shows and filters by.
         std::string back;
-        FuzzRequire(Utf8ToCp1251(Cp1251ToUtf8(r.Name), back) && back == r.Name,
+        FuzzRequire(Utf8ToCp1251(Cp1251ToUtf8(r.Name), back) && back == std::string_view(r.Name),
                     where + ": the name does not survive decoding");
         const std::string upper = Cp1251UpperCase(r.Name);
         FuzzRequire(upper.size() == r.Name.size(), where + ": upper case changed the length");
