@@ -26,23 +26,16 @@ TerritoryModel::TerritoryModel(const TerritoryList& records, std::string decimal
                                QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator))
 {
+    // One pass over the records (a large list is far bigger than the cache),
+    // then one fold over the names laid end to end.
     starts_.reserve(records_.size() + 1);
-    std::size_t total = 0;
+    upperNames_.reserve(records_.size() * 32);  // a typical name; longer ones grow it
     for (const TerritoryRecord& record : records_) {
-        starts_.push_back(total);
-        total += record.Name.size();
+        starts_.push_back(upperNames_.size());
+        upperNames_ += record.Name;
     }
-    // Copy first, then fold in one tight pass: far quicker than folding name by
-    // name on a large file.
-    upperNames_.resize(total);
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        records_[i].Name.copy(upperNames_.data() + starts_[i], records_[i].Name.size());
-    unsigned char upper[256];
-    for (int b = 0; b < 256; ++b)
-        upper[b] = Cp1251Upper(static_cast<unsigned char>(b));
-    for (char& c : upperNames_)
-        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-    starts_.push_back(total);
+    starts_.push_back(upperNames_.size());
+    Cp1251UpperCaseInPlace(upperNames_);
     MarkHolding(UpperOther(), other_);
     ApplyFilter(QString());
 }

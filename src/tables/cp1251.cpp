@@ -1,5 +1,6 @@
 #include "tables/cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -170,7 +171,35 @@ unsigned char Cp1251Upper(unsigned char byte)
 std::string Cp1251UpperCase(std::string_view cp1251)
 {
     std::string out(cp1251);
-    for (char& c : out)
-        c = static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
+    Cp1251UpperCaseInPlace(out);
     return out;
+}
+
+void Cp1251UpperCaseInPlace(std::string& cp1251)
+{
+    // The territory filter folds every name of a large file at once, so the
+    // common letters are folded by rule in whole blocks the compiler can
+    // vectorise: a-z and а-я (0xE0-0xFF) move down by 0x20. The other letters
+    // with a case pair all lie in 0x80-0xBF, which the rule leaves alone; a
+    // block that holds such a byte, and the short tail, go through the table.
+    constexpr std::size_t Block = 64;
+    auto* bytes = reinterpret_cast<unsigned char*>(cp1251.data());
+    const std::size_t n = cp1251.size();
+    std::size_t start = 0;
+    for (; start + Block <= n; start += Block) {
+        unsigned char* block = bytes + start;
+        unsigned char rare = 0;
+        for (std::size_t i = 0; i < Block; ++i) {
+            const unsigned char c = block[i];
+            const bool lower = static_cast<unsigned char>(c - 'a') < 26 || c >= 0xE0;
+            rare |= static_cast<unsigned char>((c & 0xC0) == 0x80);
+            block[i] = static_cast<unsigned char>(c - (lower ? 0x20 : 0));
+        }
+        if (rare) {
+            for (std::size_t i = 0; i < Block; ++i)
+                block[i] = UpperTable[block[i]];
+        }
+    }
+    for (; start < n; ++start)
+        bytes[start] = UpperTable[bytes[start]];
 }

@@ -15,3 +15,4 @@ bool Utf8ToCp1251(std::string_view utf8, std::string& out);
 // Upper-cases one cp1251 byte: Latin and Cyrillic letters, ё -> Ё; nothing else is folded.
 unsigned char Cp1251Upper(unsigned char byte);
 std::string Cp1251UpperCase(std::string_view cp1251);
+void Cp1251UpperCaseInPlace(std::string& cp1251);

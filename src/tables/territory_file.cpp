@@ -7,14 +7,17 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
 
-// Records are appended as they are read, so a huge (say sparse) file costs only
-// what is really read; the first allocation is kept modest.
-constexpr std::uint64_t MaxReserve = 4096;
+// Room for the whole file is taken at once (growing a list of a hundred thousand
+// records step by step copies it many times over), but never more than this:
+// a huge, say sparse, file still costs only what is really read.
+constexpr std::uint64_t MaxReserve = 1 << 20;
+constexpr std::uint64_t BlockRecords = 1024;
 
 double ReadLittleEndianDouble(const unsigned char* p)
 {
@@ -54,7 +57,7 @@ TerritoryRecord DecodeTerritoryRecord(const unsigned char* bytes)
 {
     TerritoryRecord record;
     const std::size_t length = std::min<std::size_t>(bytes[0], TerritoryNameCapacity);
-    record.Name.assign(reinterpret_cast<const char*>(bytes + 1), length);
+    record.Name.Assign({reinterpret_cast<const char*>(bytes + 1), length});
     record.TerritoryK1 = ReadLittleEndianDouble(bytes + 72);
     record.TerritoryK2 = ReadLittleEndianDouble(bytes + 80);
     return record;
@@ -95,12 +98,19 @@ void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list)
 
         const std::uint64_t records = static_cast<std::uint64_t>(end) / TerritoryRecordSize;
         list.reserve(list.size() + static_cast<std::size_t>(std::min(records, MaxReserve)));
-        unsigned char bytes[TerritoryRecordSize];
-        for (std::uint64_t read = 0; read < records; ++read) {
-            in.read(reinterpret_cast<char*>(bytes), TerritoryRecordSize);
-            if (in.gcount() != static_cast<std::streamsize>(TerritoryRecordSize))
-                return;  // shortened or failing: the partial record is dropped
-            list.push_back(DecodeTerritoryRecord(bytes));
+        // Whole records a block at a time: one read call per block, not per record.
+        std::vector<unsigned char> block(BlockRecords * TerritoryRecordSize);
+        for (std::uint64_t done = 0; done < records;) {
+            const std::uint64_t want = std::min(BlockRecords, records - done);
+            in.read(reinterpret_cast<char*>(block.data()),
+                    static_cast<std::streamsize>(want * TerritoryRecordSize));
+            // A short read keeps the whole records it delivered and drops the partial one.
+            const auto got = static_cast<std::uint64_t>(in.gcount()) / TerritoryRecordSize;
+            for (std::uint64_t i = 0; i < got; ++i)
+                list.push_back(DecodeTerritoryRecord(block.data() + i * TerritoryRecordSize));
+            if (got != want)
+                return;
+            done += got;
         }
     } catch (...) {
     }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tables/territory_name.h"
+
 // One territory of the territory file: 88 bytes on disk, a length byte, a
 // 71-byte name field in Windows Cyrillic (cp1251) and two little-endian doubles.
 struct TerritoryRecord {
-    std::string Name;  // cp1251 bytes exactly as stored (at most 71)
+    TerritoryName Name;  // cp1251 bytes exactly as stored (at most 71)
     double TerritoryK1 = 0;
     double TerritoryK2 = 0;
 };
@@ -17,7 +19,7 @@ struct TerritoryRecord {
 using TerritoryList = std::vector<TerritoryRecord>;
 
 inline constexpr std::size_t TerritoryRecordSize = 88;
-inline constexpr std::size_t TerritoryNameCapacity = 71;
+inline constexpr std::size_t TerritoryNameCapacity = TerritoryName::Capacity;
 
 // "Towns/city.dat" in the folder of the running executable (found through
 // /proc/self/exe, so neither the working directory nor a symbolic link to the

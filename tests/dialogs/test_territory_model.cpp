@@ -16,10 +16,10 @@ TerritoryList ListOf(const QStringList& names)
 {
     TerritoryList list;
     for (const QString& name : names) {
-        TerritoryRecord record;
-        if (!Utf8ToCp1251(name.toStdString(), record.Name))
+        std::string cp1251;
+        if (!Utf8ToCp1251(name.toStdString(), cp1251))
             qFatal("fixture name outside cp1251");
-        list.push_back(record);
+        list.push_back({cp1251, 0, 0});
     }
     return list;
 }

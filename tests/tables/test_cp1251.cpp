@@ -175,6 +175,38 @@ private slots:
         QFETCH(QByteArray, upper);
         QCOMPARE(QByteArray::fromStdString(Cp1251UpperCase(text.toStdString())), upper);
     }
+
+    // Long texts are folded in blocks, a rule for the common letters and the
+    // table only where a block holds a rarer one: every byte in every place of a
+    // block, with and without such a byte beside it, folds as it does alone.
+    void longTextsFoldByteForByte_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("rareAt");  // -1: no byte of 0x80..0xBF besides the one tried
+        QTest::newRow("one block") << 64 << -1;
+        QTest::newRow("one block with ё") << 64 << 7;
+        QTest::newRow("blocks and a tail") << 200 << -1;
+        QTest::newRow("blocks and a tail with ђ in the tail") << 200 << 195;
+        QTest::newRow("just short of a block") << 63 << -1;
+    }
+    void longTextsFoldByteForByte()
+    {
+        QFETCH(int, length);
+        QFETCH(int, rareAt);
+        for (int b = 0; b < 256; ++b) {
+            for (int at = 0; at < length; at += 13) {
+                std::string text(static_cast<std::size_t>(length), '\xE0');  // а
+                if (rareAt >= 0)
+                    text[static_cast<std::size_t>(rareAt)] = rareAt % 2 ? '\x90' : '\xB8';
+                text[static_cast<std::size_t>(at)] = static_cast<char>(b);
+                std::string expected = text;
+                for (char& c : expected)
+                    c = static_cast<char>(Cp1251Upper(static_cast<unsigned char>(c)));
+                Cp1251UpperCaseInPlace(text);
+                QVERIFY2(text == expected, qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(at)));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCp1251)

@@ -40,7 +40,7 @@ void Compare(const TerritoryList& list, const QList<Expected>& expected)
     QCOMPARE(list.size(), static_cast<std::size_t>(expected.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const TerritoryRecord& r = list[static_cast<std::size_t>(i)];
-        QCOMPARE(QByteArray::fromStdString(r.Name), expected[i].name);
+        QCOMPARE(QByteArray::fromStdString(r.Name.str()), expected[i].name);
         QCOMPARE(BitsOf(r.TerritoryK1), expected[i].k1);
         QCOMPARE(BitsOf(r.TerritoryK2), expected[i].k2);
     }

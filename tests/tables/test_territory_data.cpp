@@ -47,7 +47,7 @@ private slots:
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const TerritoryRecord& r = list[static_cast<std::size_t>(i)];
             const QByteArray name = encoder(rows[i].name);
-            QCOMPARE(QByteArray::fromStdString(r.Name), name);
+            QCOMPARE(QByteArray::fromStdString(r.Name.str()), name);
             QCOMPARE(r.TerritoryK1, rows[i].k1);
             QCOMPARE(r.TerritoryK2, rows[i].k2);
         }

@@ -104,15 +104,17 @@ bool ParseLine(std::string_view line, TerritoryRecord& record, std::string& erro
     const std::string_view name = line.substr(0, first);
     const std::string_view k1 = line.substr(first + 1, second - first - 1);
     const std::string_view k2 = line.substr(second + 1);
-    if (!Utf8ToCp1251(name, record.Name)) {
+    std::string cp1251;
+    if (!Utf8ToCp1251(name, cp1251)) {
         error = "the name is not valid UTF-8 or holds a character that cp1251 cannot write";
         return false;
     }
-    if (record.Name.size() > TerritoryNameCapacity) {
-        error = "the name takes " + std::to_string(record.Name.size()) + " cp1251 bytes, at most " +
+    if (cp1251.size() > TerritoryNameCapacity) {
+        error = "the name takes " + std::to_string(cp1251.size()) + " cp1251 bytes, at most " +
                 std::to_string(TerritoryNameCapacity) + " fit";
         return false;
     }
+    record.Name = cp1251;
     if (!ParseNumber(k1, record.TerritoryK1)) {
         error = "bad first coefficient '" + std::string(k1) + "' (write it with a decimal point, e.g. 1.8)";
         return false;
@@ -229,7 +231,7 @@ int Dump(const std::filesystem::path& file)
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TerritoryRecord& record = list[i];
-        if (record.Name.find('\n') != std::string::npos || record.Name.starts_with('#')) {
+        if (record.Name.view().find('\n') != std::string::npos || record.Name.view().starts_with('#')) {
             std::cerr << file.string() << ": record " << i + 1
                       << ": the name holds a line break or starts with '#'; build cannot read this line back\n";
             status = 1;
