@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "bench/ratio_report.h"
+#include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
 #include "dialogs/uSelCity.h"
 #include "tables/cp1251.h"
@@ -226,30 +227,7 @@ void BM_OpenDialog(benchmark::State& state)
 BENCHMARK(BM_OpenDialog)->Apply(OpenSizes);
 
 // The file read with one read call into fresh memory.
-void BM_ReadFloor(benchmark::State& state)
-{
-    const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0 || fstat(fd, &info) != 0) {
-            state.SkipWithError("cannot open the generated file");
-            break;
-        }
-        const auto size = static_cast<std::size_t>(info.st_size);
-        std::unique_ptr<char[]> bytes(new char[size]);
-        const ssize_t got = read(fd, bytes.get(), size);
-        close(fd);
-        if (got != static_cast<ssize_t>(size)) {
-            state.SkipWithError("short read of the generated file");
-            break;
-        }
-        benchmark::DoNotOptimize(bytes.get());
-        benchmark::ClobberMemory();
-        state.SetIterationTime(Since(start));
-    }
-}
+void BM_ReadFloor(benchmark::State& state) { RunReadFloor(state); }
 BENCHMARK(BM_ReadFloor)->Apply(OpenSizes);
 
 // One paint: the same dialog over a file that just fills the list.
