@@ -115,19 +115,9 @@ void CheckGeneral(double v, std::string_view sep)
     }
     // Expected digits: the reference's 18, rounded at the 16th, zeros dropped.
     SlowDigits d = SlowEighteenDigits(v);
-    std::string digits = d.Digits.substr(0, 15);
+    SlowRoundAt(d, 15);
+    std::string digits = d.Digits;
     int E = d.Exponent;
-    if (d.Digits[15] >= '5') {
-        int i = 14;
-        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
-            digits[static_cast<std::size_t>(i)] = '0';
-        if (i < 0) {
-            digits = "1";
-            ++E;
-        } else {
-            ++digits[static_cast<std::size_t>(i)];
-        }
-    }
     while (digits.back() == '0')
         digits.pop_back();
 

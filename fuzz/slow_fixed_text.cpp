@@ -170,6 +170,23 @@ SlowDigits SlowEighteenDigits(double value)
     return d;
 }
 
+void SlowRoundAt(SlowDigits& d, int keep)
+{
+    const bool up = d.Digits[static_cast<std::size_t>(keep)] >= '5';
+    d.Digits.resize(static_cast<std::size_t>(keep));
+    if (!up)
+        return;
+    int i = keep - 1;
+    for (; i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9'; --i)
+        d.Digits[static_cast<std::size_t>(i)] = '0';
+    if (i < 0) {
+        d.Digits = "1";
+        ++d.Exponent;
+    } else {
+        ++d.Digits[static_cast<std::size_t>(i)];
+    }
+}
+
 std::string SlowFixedText(double value, int decimals, int width, std::string_view separator)
 {
     std::string text;
@@ -188,19 +205,10 @@ std::string SlowFixedText(double value, int decimals, int width, std::string_vie
             if (place < 0) {
                 digits.clear();
             } else if (place < static_cast<int>(digits.size())) {
-                const bool up = digits[static_cast<std::size_t>(place)] >= '5';
-                digits.resize(static_cast<std::size_t>(place));
-                if (up) {
-                    int i = place - 1;
-                    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
-                        digits[static_cast<std::size_t>(i)] = '0';
-                    if (i < 0) {
-                        digits = "1";
-                        ++E;
-                    } else {
-                        ++digits[static_cast<std::size_t>(i)];
-                    }
-                }
+                SlowDigits rounded{digits, E};
+                SlowRoundAt(rounded, place);
+                digits = rounded.Digits;
+                E = rounded.Exponent;
             }
             while (!digits.empty() && digits.back() == '0')
                 digits.pop_back();

@@ -15,6 +15,10 @@ struct SlowDigits {
 };
 SlowDigits SlowEighteenDigits(double value);
 
+// Keeps the first `keep` digits (0 <= keep < size), rounding the next one half
+// away from zero; a carry out of the first digit gives "1" and E + 1.
+void SlowRoundAt(SlowDigits& d, int keep);
+
 // The exact decimal expansion of a finite double, as "-123.0625" or "0.1000000000000000055511151231257827021181583404541015625".
 std::string ExactDecimal(double value);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc-script/fake_controls.h"
 #include "calc-script/fake_window.h"
 #include "tables/table_choice.h"
 
@@ -71,26 +72,6 @@ public:
     }
 };
 
-struct Controls {
-    FakeCheckBox Inostrannoe{"Inostrannoe"};
-    FakeCheckBox BukBox{"BukBox", false};
-    FakeCheckBox NoLimit{"NoLimit"};
-    FakeCheckBox KnBox{"KnBox"};
-    FakeCheckBox JurLico{"JurLico"};
-    FakeCheckBox Transit{"Transit"};
-    FakeClassList KbmBox{"KbmBox", 15, 4};
-    FakeLabel BaseLabel{"BaseLabel"};
-    FakeLabel MestoLabel{"MestoLabel"};
-    FakeLabel ExpLabel{"ExpLabel"};
-    FakeLabel PowerLabel{"PowerLabel"};
-    FakeLabel PeriodLabel{"PeriodLabel"};
-    FakeLabel SrokLabel{"SrokLabel"};
-    FakeLabel Itogo{"Itogo", "0"};
-
-    MainControls Refs()
-    {
-        return {Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, KbmBox, BaseLabel,
-                MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel, Itogo};
     }
 };
 
@@ -163,7 +144,7 @@ void TestController::cascadeRunsHandlersInOrder()
 void TestController::creationRunsNoHandler()
 {
     // FormCreate at start finds every box unchecked: nothing recalculates.
-    Controls c;
+    FakeControls c;
     AddressSelections selections;
     MainController controller(c.Refs(), selections, [] { return std::string(","); });
     controller.FormCreate();
@@ -176,7 +157,7 @@ void TestController::creationRunsNoHandler()
 
 void TestController::selectionsWriteStraightIntoTheState()
 {
-    Controls c;
+    FakeControls c;
     AddressSelections selections;
     MainController controller(c.Refs(), selections, [] { return std::string(","); });
     controller.FormCreate();
@@ -198,7 +179,7 @@ void TestController::selectionsWriteStraightIntoTheState()
 
 void TestController::failingSelectionStopsTheHandler()
 {
-    Controls c;
+    FakeControls c;
     FailingSelections selections;
     MainController controller(c.Refs(), selections, [] { return std::string(","); });
     controller.FormCreate();

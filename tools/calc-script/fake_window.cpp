@@ -2,12 +2,7 @@
 
 #include "tables/coefficient_tables.h"
 
-FakeWindow::FakeWindow()
-    : KbmBox("KbmBox", KbmClassCount, KbmInitialClass),
-      Controller(MainControls{Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, KbmBox,
-                              BaseLabel, MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel,
-                              Itogo},
-                 Selections, [this] { return Separator; })
+FakeWindow::FakeWindow() : Controller(Refs(), Selections, [this] { return Separator; })
 {
     Controller.FormCreate();
 }

@@ -4,15 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "calc-script/fake_check_box.h"
-#include "calc-script/fake_class_list.h"
-#include "calc-script/fake_label.h"
+#include "calc-script/fake_controls.h"
 #include "calc-script/scripted_selections.h"
 #include "window/main_controller.h"
 
 // The calculator window without a toolkit: fake controls in their creation state,
 // scripted dialogs and the real controller, which has run FormCreate.
-class FakeWindow {
+class FakeWindow : public FakeControls {
 public:
     FakeWindow();
     FakeWindow(const FakeWindow&) = delete;
@@ -25,20 +23,6 @@ public:
     // From now on every control change and label write is noted in Journal.
     void StartJournal();
 
-    FakeCheckBox Inostrannoe{"Inostrannoe"};
-    FakeCheckBox BukBox{"BukBox", false};
-    FakeCheckBox NoLimit{"NoLimit"};
-    FakeCheckBox KnBox{"KnBox"};
-    FakeCheckBox JurLico{"JurLico"};
-    FakeCheckBox Transit{"Transit"};
-    FakeClassList KbmBox;
-    FakeLabel BaseLabel{"BaseLabel"};
-    FakeLabel MestoLabel{"MestoLabel"};
-    FakeLabel ExpLabel{"ExpLabel"};
-    FakeLabel PowerLabel{"PowerLabel"};
-    FakeLabel PeriodLabel{"PeriodLabel"};
-    FakeLabel SrokLabel{"SrokLabel"};
-    FakeLabel Itogo{"Itogo", "0"};
     ScriptedSelections Selections;
     std::string Separator = ",";  // the locale's decimal separator, read at every use
     std::vector<std::string> Journal;
