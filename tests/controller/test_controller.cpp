@@ -72,9 +72,6 @@ public:
     }
 };
 
-    }
-};
-
 }  // namespace
 
 class TestController : public QObject {
