@@ -298,6 +298,7 @@ private slots:
         QTest::newRow("control byte in a number") << QByteArray("Town;1\x01" "5;1") << QByteArray("'1\\x015'");
         QTest::newRow("backslash in a number") << QByteArray("Town;1\\0;1") << QByteArray("'1\\\\0'");
         QTest::newRow("not UTF-8 in a number") << QByteArray("Town;1\xFF;1") << QByteArray("'1\\xff'");
+        QTest::newRow("C1 control in a number") << QByteArray("Town;1\xC2\x9B" "2;1") << QByteArray("'1\\u009b2'");
         QTest::newRow("UTF-8 in a number") << QByteArray("Town;1\xD0\xB5;1") << QByteArray("'1\xD0\xB5'");
         QTest::newRow("NaN without its fraction") << QByteArray("Town;nan(0x);1") << QByteArray("'nan(0x)'");
         QTest::newRow("NaN of fraction 0") << QByteArray("Town;nan(0x0);1") << QByteArray("'nan(0x0)'");

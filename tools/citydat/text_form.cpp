@@ -189,6 +189,14 @@ std::string Visible(std::string_view text)
             out += "\\x";
             out += Hex[byte >> 4];
             out += Hex[byte & 0xF];
+        } else if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            // U+0080 to U+009F, controls that some terminals obey.
+            const auto code = static_cast<unsigned char>(text[i + 1]);
+            out += "\\u00";
+            out += Hex[code >> 4];
+            out += Hex[code & 0xF];
+            i += 2;
+            continue;
         } else {
             out += text.substr(i, sequence);
             i += sequence;

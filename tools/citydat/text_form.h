@@ -29,5 +29,6 @@ bool ParseCoefficient(std::string_view text, double& value);
 std::size_t FindControl(std::string_view text);
 
 // `text` for a message: control bytes as "\0", "\t", "\n", "\r" or "\x1f", DEL
-// as "\x7f", a byte that is no part of valid UTF-8 as "\xff", and '\' as "\\".
+// as "\x7f", the controls U+0080 to U+009F as "\u0098", a byte that is no part
+// of valid UTF-8 as "\xff", and '\' as "\\".
 std::string Visible(std::string_view text);
