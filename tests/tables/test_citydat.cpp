@@ -479,24 +479,37 @@ private slots:
 
     // A user who may not write the file is refused even where the folder would
     // let the file be renamed over; as root the run takes the user "nobody".
-    void buildRefusesAFileTheUserMayNotWrite()
+    void buildRefusesWhatTheUserMayNotWrite_data()
     {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<QString>("message");  // %1 the output path
+        QTest::newRow("read-only file") << 0777 << 0444
+                                        << "citydat: may not write %1: Permission denied; nothing written\n";
+        QTest::newRow("read-only folder")
+            << 0555 << 0666 << "citydat: cannot make a temporary file beside %1: Permission denied; nothing written\n";
+    }
+    void buildRefusesWhatTheUserMayNotWrite()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(QString, message);
         QTemporaryDir here;
         QVERIFY(here.isValid());
-        QVERIFY(chmod(QFile::encodeName(here.path()).constData(), 0777) == 0);
         const QString target = here.filePath("city.dat");
         const QByteArray old = Record("Old", Bits1, Bits1);
         QVERIFY(WriteFile(target, old));
-        QVERIFY(chmod(QFile::encodeName(target).constData(), 0444) == 0);
+        QVERIFY(chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(fileMode)) == 0);
         QVERIFY(WriteFile(here.filePath("towns.csv"), "New;2;1\n"));
         QVERIFY(chmod(QFile::encodeName(here.filePath("towns.csv")).constData(), 0644) == 0);
+        QVERIFY(chmod(QFile::encodeName(here.path()).constData(), static_cast<mode_t>(folderMode)) == 0);
         const QStringList before = Entries(here.path());
         const Run r = Citydat({"build", here.filePath("towns.csv"), target}, QString(), getuid() == 0 ? 65534 : -1);
+        QVERIFY(chmod(QFile::encodeName(here.path()).constData(), 0700) == 0);
         if (r.exitCode == NoSuchUser)
             QSKIP("cannot run as the user nobody");
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("may not write " + QFile::encodeName(target) + ": Permission denied"),
-                 r.err.constData());
+        QCOMPARE(r.err, QFile::encodeName(message.arg(target)));
         QCOMPARE(ReadFile(target), old);
         QCOMPARE(Entries(here.path()), before);
     }

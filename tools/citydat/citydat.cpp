@@ -53,7 +53,8 @@ constexpr const char* Help =
     "content.\n"
     "build refuses, and leaves alone, an output that is a folder, a device node,\n"
     "a FIFO or a socket, a link that leads to no file, and a file the user may\n"
-    "not write (as cp would refuse to write over it).\n"
+    "not write (as cp would refuse to write over it). The folder that holds the\n"
+    "file must be writable, for the temporary file.\n"
     "\n"
     "city.dat is a plain sequence of 88-byte records with no header: a length\n"
     "byte, a 71-byte cp1251 name field and two little-endian IEEE doubles.\n"
@@ -97,17 +98,10 @@ std::string CountText(std::size_t count)
     return std::to_string(count) + (count == 1 ? " territory" : " territories") + " written";
 }
 
-int Build(const std::filesystem::path& source, const std::filesystem::path& target)
+// The records of the text form; every line that cannot be read is reported on
+// stderr, and then false is returned.
+bool ParseText(const std::filesystem::path& source, std::string_view text, std::vector<TerritoryRecord>& records)
 {
-    std::string text;
-    if (!ReadWholeFile(source, text)) {
-        std::cerr << "citydat: cannot read " << source.string() << "\n";
-        return 1;
-    }
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-
-    std::vector<TerritoryRecord> records;
     bool ok = true;
     std::size_t lineNumber = 0;
     std::string_view rest = text;
@@ -125,16 +119,33 @@ int Build(const std::filesystem::path& source, const std::filesystem::path& targ
         }
         records.push_back(std::move(record));
     }
-    if (!ok) {
-        std::cerr << "citydat: nothing written to " << target.string() << "\n";
-        return 1;
-    }
+    return ok;
+}
 
+std::string FileBytes(const std::vector<TerritoryRecord>& records)
+{
     std::string bytes(records.size() * TerritoryRecordSize, '\0');
     for (std::size_t i = 0; i < records.size(); ++i)
         EncodeTerritoryRecord(records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * TerritoryRecordSize));
+    return bytes;
+}
+
+int Build(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    std::string text;
+    if (!ReadWholeFile(source, text)) {
+        std::cerr << "citydat: cannot read " << source.string() << "\n";
+        return 1;
+    }
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::vector<TerritoryRecord> records;
+    if (!ParseText(source, text, records)) {
+        std::cerr << "citydat: nothing written to " << target.string() << "\n";
+        return 1;
+    }
     std::string error;
-    if (!ReplaceFile(target, bytes, error)) {
+    if (!ReplaceFile(target, FileBytes(records), error)) {
         std::cerr << "citydat: " << error << "; nothing written\n";
         return 1;
     }
