@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 
@@ -71,19 +72,15 @@ int Integer(Words& w, std::string_view word, const char* what, int low, int high
     return value;
 }
 
+// The numbers of the territory text: one optional sign, digits with at most one
+// '.', an optional exponent; no "inf", "nan" or hexadecimal.
 double Decimal(Words& w, std::string_view word, const char* what)
 {
-    double value = 0;
-    const char* end = word.data() + word.size();
-    // Digits, '.', a sign and an exponent only: no "inf", "nan" or hexadecimal.
-    const bool decimal = word.find_first_not_of("0123456789.+-eE") == std::string_view::npos;
-    const char* begin = word.data();
-    if (!word.empty() && word.front() == '+')
-        ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (!decimal || ec != std::errc() || ptr != end)
+    try {
+        return TextToNumber(word, ".");
+    } catch (const NumberTextError&) {
         w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a decimal number");
-    return value;
+    }
 }
 
 void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)

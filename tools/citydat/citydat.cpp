@@ -1,19 +1,17 @@
 // citydat: prepares the territory file "city.dat" from a text file and prints
 // one back in the same text form.
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "citydat/output_file.h"
+#include "citydat/text_form.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
 
@@ -30,26 +28,45 @@ constexpr const char* Help =
     "K1 is the territory coefficient for every vehicle except tractors and\n"
     "self-propelled machines, K2 the one for those. A line is split at its last\n"
     "two semicolons, so a name may hold semicolons and keeps its blanks exactly.\n"
-    "Numbers are written with a decimal point (1.8, 0.5, 2); \"nan\", \"inf\" and\n"
-    "\"-inf\" are accepted too. Blanks around a number are ignored.\n"
+    "Lines end with LF, CR LF or a lone CR.\n"
+    "Numbers are written with a decimal point (1.8, 0.5, 2, -0.5, 1e-3): an\n"
+    "optional '-', no '+'. \"inf\" and \"-inf\" are accepted too, and a NaN as dump\n"
+    "writes it: \"nan\" or \"-nan\" for the usual NaN (fraction field 0x8000000000000),\n"
+    "otherwise \"nan(0xF)\" or \"-nan(0xF)\" with F the 52-bit fraction field in hex,\n"
+    "from 0x1 to 0xfffffffffffff. Blanks and tabs around a number are ignored.\n"
     "\n"
-    "build skips blank lines and lines starting with '#', and accepts CRLF line\n"
-    "ends and a leading byte order mark. It refuses a line without two\n"
-    "semicolons, a bad number, a name that is not valid UTF-8, holds a character\n"
-    "Windows Cyrillic (cp1251) cannot write or is longer than 71 cp1251 bytes.\n"
-    "Every refused line is reported as FILE:LINE: on stderr, and then nothing is\n"
-    "written: the file is made under a temporary name beside city.dat and renamed\n"
-    "only when it is complete.\n"
+    "build skips blank lines and lines starting with '#', and accepts a leading\n"
+    "byte order mark. It refuses a line without two semicolons, a bad number, and\n"
+    "a name that is not valid UTF-8, holds a control character (a tab, another\n"
+    "character below U+0020, or DEL), holds a character Windows Cyrillic (cp1251)\n"
+    "cannot write or is longer than 71 cp1251 bytes. Every refused line is\n"
+    "reported as FILE:LINE: on stderr, control bytes shown as \\0, \\t or \\x1f, and\n"
+    "then nothing is written. On success it says on stderr how many territories it\n"
+    "wrote (\"0 territories written\" for a file without any: the empty file is\n"
+    "still written, as an empty territory file is valid).\n"
+    "\n"
+    "The file is made under a temporary name beside city.dat and renamed over it\n"
+    "only when it is complete. A symbolic link is followed: the file it leads to\n"
+    "is replaced and the link stays. An existing file keeps its permission bits\n"
+    "and, where the process may set them, its owner and group; other attributes\n"
+    "(ACLs, extended attributes) are not, and other hard links to it keep the old\n"
+    "content.\n"
+    "build refuses, and leaves alone, an output that is a folder, a device node,\n"
+    "a FIFO or a socket, a link that leads to no file, and a file the user may\n"
+    "not write (as cp would refuse to write over it). The folder that holds the\n"
+    "file must be writable, for the temporary file.\n"
     "\n"
     "city.dat is a plain sequence of 88-byte records with no header: a length\n"
     "byte, a 71-byte cp1251 name field and two little-endian IEEE doubles.\n"
     "\n"
     "dump writes no header and each number as the shortest text that reads back\n"
-    "as the same double, so build and dump round-trip. It shows the records as\n"
-    "the calculator loads them: a stored name length above 71 is cut to 71, bytes\n"
-    "after the last whole record are ignored. It exits non-zero if the file cannot\n"
-    "be read or a name could not be read back by build (a line break in it, or a\n"
-    "'#' at its start).\n"
+    "as the same double, NaNs with their sign and fraction field, so build and\n"
+    "dump round-trip bit for bit. It shows the records as the calculator loads\n"
+    "them: a stored name length above 71 is cut to 71, the bytes of the name field\n"
+    "after the name (build writes zeros there) and the bytes after the last whole\n"
+    "record are not shown. It exits non-zero if the file cannot be read or a name\n"
+    "could not be read back by build (a control character in it, such as a line\n"
+    "break, or a '#' at its start).\n"
     "\n"
     "Errors go to stderr and end with a non-zero exit status.\n";
 
@@ -64,68 +81,6 @@ bool IsBlank(std::string_view s)
     return s.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-bool ParseNumber(std::string_view text, double& value)
-{
-    text = Trim(text);
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::string NumberText(double value)
-{
-    if (std::isnan(value))
-        return "nan";
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
-
-// Parses one line of the text form; on failure `error` says why.
-bool ParseLine(std::string_view line, TerritoryRecord& record, std::string& error)
-{
-    const auto second = line.rfind(';');
-    const auto first = second == std::string_view::npos || second == 0
-                           ? std::string_view::npos
-                           : line.rfind(';', second - 1);
-    if (first == std::string_view::npos) {
-        error = "expected NAME;K1;K2 (two semicolons)";
-        return false;
-    }
-    const std::string_view name = line.substr(0, first);
-    const std::string_view k1 = line.substr(first + 1, second - first - 1);
-    const std::string_view k2 = line.substr(second + 1);
-    std::string cp1251;
-    if (!Utf8ToCp1251(name, cp1251)) {
-        error = "the name is not valid UTF-8 or holds a character that cp1251 cannot write";
-        return false;
-    }
-    if (cp1251.size() > TerritoryNameCapacity) {
-        error = "the name takes " + std::to_string(cp1251.size()) + " cp1251 bytes, at most " +
-                std::to_string(TerritoryNameCapacity) + " fit";
-        return false;
-    }
-    record.Name = cp1251;
-    if (!ParseNumber(k1, record.TerritoryK1)) {
-        error = "bad first coefficient '" + std::string(k1) + "' (write it with a decimal point, e.g. 1.8)";
-        return false;
-    }
-    if (!ParseNumber(k2, record.TerritoryK2)) {
-        error = "bad second coefficient '" + std::string(k2) + "' (write it with a decimal point, e.g. 1.8)";
-        return false;
-    }
-    return true;
-}
-
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text)
 {
     std::error_code ec;
@@ -138,12 +93,41 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text)
     return !in.bad();
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target)
+std::string CountText(std::size_t count)
 {
-    std::random_device random;
-    std::filesystem::path tmp = target;
-    tmp += ".tmp-" + std::to_string(random());
-    return tmp;
+    return std::to_string(count) + (count == 1 ? " territory" : " territories") + " written";
+}
+
+// The records of the text form; every line that cannot be read is reported on
+// stderr, and then false is returned.
+bool ParseText(const std::filesystem::path& source, std::string_view text, std::vector<TerritoryRecord>& records)
+{
+    bool ok = true;
+    std::size_t lineNumber = 0;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        ++lineNumber;
+        const std::string_view line = NextLine(rest);
+        if (IsBlank(line) || line.starts_with('#'))
+            continue;
+        TerritoryRecord record;
+        std::string error;
+        if (!ParseTerritoryLine(line, record, error)) {
+            std::cerr << source.string() << ":" << lineNumber << ": " << error << "\n";
+            ok = false;
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    return ok;
+}
+
+std::string FileBytes(const std::vector<TerritoryRecord>& records)
+{
+    std::string bytes(records.size() * TerritoryRecordSize, '\0');
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EncodeTerritoryRecord(records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * TerritoryRecordSize));
+    return bytes;
 }
 
 int Build(const std::filesystem::path& source, const std::filesystem::path& target)
@@ -155,60 +139,17 @@ int Build(const std::filesystem::path& source, const std::filesystem::path& targ
     }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.erase(0, 3);
-
     std::vector<TerritoryRecord> records;
-    bool ok = true;
-    std::size_t lineNumber = 0;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        ++lineNumber;
-        const auto nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (IsBlank(line) || line.starts_with('#'))
-            continue;
-        TerritoryRecord record;
-        std::string error;
-        if (!ParseLine(line, record, error)) {
-            std::cerr << source.string() << ":" << lineNumber << ": " << error << "\n";
-            ok = false;
-            continue;
-        }
-        records.push_back(std::move(record));
-    }
-    if (!ok) {
+    if (!ParseText(source, text, records)) {
         std::cerr << "citydat: nothing written to " << target.string() << "\n";
         return 1;
     }
-
-    const std::filesystem::path tmp = TemporaryBeside(target);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        unsigned char bytes[TerritoryRecordSize];
-        for (const TerritoryRecord& record : records) {
-            if (!out)
-                break;
-            EncodeTerritoryRecord(record, bytes);
-            out.write(reinterpret_cast<const char*>(bytes), TerritoryRecordSize);
-        }
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            std::cerr << "citydat: cannot write " << tmp.string() << "\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        std::cerr << "citydat: cannot replace " << target.string() << ": " << ec.message() << "\n";
+    std::string error;
+    if (!ReplaceFile(target, FileBytes(records), error)) {
+        std::cerr << "citydat: " << error << "; nothing written\n";
         return 1;
     }
+    std::cerr << CountText(records.size()) << "\n";
     return 0;
 }
 
@@ -231,16 +172,17 @@ int Dump(const std::filesystem::path& file)
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TerritoryRecord& record = list[i];
-        if (record.Name.view().find('\n') != std::string::npos || record.Name.view().starts_with('#')) {
+        if (FindControl(record.Name.view()) != std::string_view::npos || record.Name.view().starts_with('#')) {
             std::cerr << file.string() << ": record " << i + 1
-                      << ": the name holds a line break or starts with '#'; build cannot read this line back\n";
+                      << ": the name holds a control character or starts with '#'; build cannot read this line"
+                         " back\n";
             status = 1;
         }
         out += Cp1251ToUtf8(record.Name);
         out += ';';
-        out += NumberText(record.TerritoryK1);
+        out += CoefficientText(record.TerritoryK1);
         out += ';';
-        out += NumberText(record.TerritoryK2);
+        out += CoefficientText(record.TerritoryK2);
         out += '\n';
     }
     std::cout << out << std::flush;

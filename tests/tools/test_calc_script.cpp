@@ -1,0 +1,138 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs calc-script with `args`, feeding `input` on stdin, or the file `stdinFile`.
+Run CalcScript(const QStringList& args, const QByteArray& input, const QString& stdinFile = QString())
+{
+    QProcess p;
+    if (!stdinFile.isEmpty())
+        p.setStandardInputFile(stdinFile);
+    p.start(QStringLiteral(CALC_SCRIPT), args);
+    if (stdinFile.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+}  // namespace
+
+class TestCalcScript : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QFile script(dir.filePath("locked.txt"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        QVERIFY(script.write("dump\n") == 5);
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::Permissions()));
+    }
+
+    void helpNamesWhatIsRefused()
+    {
+        const Run r = CalcScript({"--help"}, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        for (const char* word : {"calc-script [SCRIPT]", "folder", "second sign", "exit code is 2"})
+            QVERIFY2(r.out.contains(word), word);
+        QVERIFY(r.err.isEmpty());
+    }
+
+    // A script that cannot be read is an error, never an empty script.
+    void scriptThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("onStdin");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("folder") << dir.path() << false << QByteArray("is a folder, not a script");
+        QTest::newRow("folder on stdin") << dir.path() << true << QByteArray("cannot read: Is a directory");
+        QTest::newRow("missing") << dir.filePath("missing.txt") << false
+                                 << QByteArray("cannot open: No such file or directory");
+        QTest::newRow("no read permission") << dir.filePath("locked.txt") << false
+                                            << QByteArray("cannot open: Permission denied");
+        // Opens, then fails at the first read.
+        QTest::newRow("read fails") << "/proc/self/mem" << false << QByteArray("cannot read: Input/output error");
+    }
+    void scriptThatCannotBeRead()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, onStdin);
+        QFETCH(QByteArray, reason);
+        if (script.endsWith("locked.txt") && access(QFile::encodeName(script).constData(), R_OK) == 0)
+            QSKIP("this user may read a file without read permission");
+        const Run r = onStdin ? CalcScript({}, QByteArray(), script) : CalcScript({script}, QByteArray());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        const QByteArray source = onStdin ? QByteArray("<stdin>") : QFile::encodeName(script);
+        QCOMPARE(r.err, "calc-script: " + source + ": " + reason + "\n");
+    }
+
+    // The territory's numbers: one optional sign, digits with at most one '.',
+    // an optional exponent.
+    void territoryNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("shown");  // as the snapshot prints K1, empty when refused
+        QTest::newRow("plain") << QByteArray("1.5") << QByteArray("1.5");
+        QTest::newRow("minus") << QByteArray("-1.5") << QByteArray("-1.5");
+        QTest::newRow("plus") << QByteArray("+1.5") << QByteArray("1.5");
+        QTest::newRow("negative zero") << QByteArray("-0") << QByteArray("-0");
+        QTest::newRow("no leading digit") << QByteArray(".5") << QByteArray("0.5");
+        QTest::newRow("exponent") << QByteArray("3e-1") << QByteArray("0.29999999999999999");
+        QTest::newRow("signed exponent") << QByteArray("-2E+1") << QByteArray("-20");
+        QTest::newRow("plus minus") << QByteArray("+-1.5") << QByteArray();
+        QTest::newRow("minus plus") << QByteArray("-+1.5") << QByteArray();
+        QTest::newRow("two minus") << QByteArray("--1.5") << QByteArray();
+        QTest::newRow("two plus") << QByteArray("++1.5") << QByteArray();
+        QTest::newRow("sign alone") << QByteArray("-") << QByteArray();
+        QTest::newRow("exponent with two signs") << QByteArray("1e+-5") << QByteArray();
+        QTest::newRow("two points") << QByteArray("1.5.2") << QByteArray();
+        QTest::newRow("comma") << QByteArray("1,5") << QByteArray();
+        QTest::newRow("nan") << QByteArray("nan") << QByteArray();
+        QTest::newRow("inf") << QByteArray("-inf") << QByteArray();
+        QTest::newRow("hexadecimal") << QByteArray("0x1p3") << QByteArray();
+        QTest::newRow("out of range") << QByteArray("1e400") << QByteArray();
+    }
+    void territoryNumbers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, shown);
+        const Run r = CalcScript({}, "press Button3 accept " + text + " 2 Town\ndump\n");
+        if (shown.isEmpty()) {
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.err, "calc-script: <stdin>:1: K1 \"" + text + "\" is not a decimal number\n");
+        } else {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(r.out.contains("\nTerritoryK1 " + shown + "\nTerritoryK2 2\n"), r.out.constData());
+            QVERIFY(r.err.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalcScript)
+#include "test_calc_script.moc"
