@@ -13,6 +13,7 @@
 #include "calc-script/snapshot.h"
 #include "engine/premium.h"
 #include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
 
 // Thousands of random user actions against the controller with fake controls and
 // scripted dialogs, the window's invariants checked after each one. A failing run
@@ -232,7 +233,7 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const 
         flags.Transit = w.Transit.Checked();
         flags.UnionState = w.BukBox.Checked();
         flags.LegalEntity = w.JurLico.Checked();
-        const double tariff = ComputeTariff(again, flags);
+        const double tariff = ComputeTariff(again, GroupOfRow(again.VehicleRow), flags);
         if (!(again == s))
             return std::string("recalculating once more changes the state");
         if (tariff != w.Controller.Tariff())
