@@ -7,14 +7,6 @@ FakeWindow::FakeWindow() : Controller(Refs(), Selections, [this] { return Separa
     Controller.FormCreate();
 }
 
-FakeCheckBox* FakeWindow::Box(std::string_view name)
-{
-    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
-        if (box->Name() == name)
-            return box;
-    return nullptr;
-}
-
 bool FakeWindow::Press(int button)
 {
     switch (button) {
@@ -46,7 +38,7 @@ bool FakeWindow::Press(int button)
 
 void FakeWindow::StartJournal()
 {
-    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
+    for (FakeCheckBox* box : Boxes())
         box->SetJournal(&Journal);
     KbmBox.SetJournal(&Journal);
     for (FakeLabel* label : {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel,
