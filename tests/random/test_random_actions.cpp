@@ -1,12 +1,10 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <exception>
 #include <optional>
 #include <random>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -230,35 +228,35 @@ std::optional<Failure> Run(const std::string& script,
 
 // The shortest prefix that fails; then runs of actions, long ones first, are
 // dropped wherever the fault stays without them.
-Lines Shrink(Lines actions, std::size_t failingAt,
+Lines Shrink(Lines lines, std::size_t failingAt,
              std::optional<std::string> (*extra)(const FakeWindow&) = nullptr)
 {
-    actions.resize(failingAt + 1);
+    lines.resize(failingAt + 1);
     const auto tryWithout = [&](std::size_t from, std::size_t count) {
-        Lines shorter = actions;
+        Lines shorter = lines;
         shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(from),
                       shorter.begin() + static_cast<std::ptrdiff_t>(from + count));
         const auto f = Run(Script(shorter), extra);
         if (!f)
             return false;
         shorter.resize(f->At + 1);
-        actions = std::move(shorter);
+        lines = std::move(shorter);
         return true;
     };
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t chunk = std::max<std::size_t>(actions.size() / 2, 2); chunk >= 1; chunk /= 2) {
-            // Long runs at their own steps, single actions and pairs at every place.
+        for (std::size_t chunk = std::max<std::size_t>(lines.size() / 2, 2); chunk >= 1; chunk /= 2) {
+            // Long runs at their own steps, single lines and pairs at every place.
             const std::size_t step = chunk <= 2 ? 1 : chunk;
-            for (std::size_t from = 0; from + chunk <= actions.size();) {
-                if (actions.size() > 1 && tryWithout(from, chunk))
+            for (std::size_t from = 0; from + chunk <= lines.size();) {
+                if (lines.size() > 1 && tryWithout(from, chunk))
                     changed = true;
                 else
                     from += step;
             }
         }
     }
-    return actions;
+    return lines;
 }
 
 constexpr int ActionsPerSequence = 20000;
