@@ -13,6 +13,7 @@
 #include "engine/extended.h"
 #include "engine/premium.h"
 #include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void BM_ComputeTariffAndText(benchmark::State& state)
     for (auto _ : state) {
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
-        const double tariff = ComputeTariff(s, flags);
+        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags);
         std::string text = PremiumText(tariff, ",");
         benchmark::DoNotOptimize(text);
     }

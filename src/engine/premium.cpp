@@ -2,7 +2,6 @@
 
 #include "engine/extended.h"
 #include "engine/number_text.h"
-#include "tables/vehicle_types.h"
 
 namespace {
 
@@ -86,9 +85,8 @@ void Bound(double& tariff, Extended bound)
 
 }  // namespace
 
-double ComputeTariff(TariffState& s, const RegimeFlags& flags)
+double ComputeTariff(TariffState& s, VehicleGroup group, const RegimeFlags& flags)
 {
-    const VehicleGroup group = GroupOfRow(s.VehicleRow);
     // No vehicle chosen gives 0 outright; the regimes below still write the state.
     double tariff = 0;
 

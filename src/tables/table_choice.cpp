@@ -15,8 +15,7 @@ void TakeVehicleRow(int row, std::string& caption, bool& isTractor, double& base
     caption.clear();
     baseRate = 0;
     vehicleRow = 0;
-    if (row == 13 || row == 14)
-        isTractor = true;
+    isTractor = type.Tractor;
     vehicleRow = static_cast<std::uint8_t>(row);
     baseRate = TextToNumber(type.RateText, TableDecimalSeparator);
     caption = type.LabelCaption;

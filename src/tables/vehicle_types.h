@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-enum VehicleGroup : std::uint8_t { NoGroup, PassengerGroup, TrailerGroup, OtherGroup };
+#include "engine/vehicle_group.h"
 
 struct VehicleType {
     const char* Caption;       // first column of the vehicle type dialog

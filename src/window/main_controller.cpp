@@ -35,7 +35,7 @@ void MainController::Recalculate()
     flags.Transit = c_.Transit.Checked();
     flags.UnionState = c_.BukBox.Checked();
     flags.LegalEntity = c_.JurLico.Checked();
-    tariff_ = ComputeTariff(state_, flags);
+    tariff_ = ComputeTariff(state_, GroupOfRow(state_.VehicleRow), flags);
     c_.Itogo.SetText(PremiumText(tariff_, separator_()));
 }
 

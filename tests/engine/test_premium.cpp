@@ -8,8 +8,9 @@
 
 namespace {
 
+// The rates and groups of the cases are those of the vehicle type rows their names give.
 struct Case {
-    int row = 0;
+    VehicleGroup group = NoGroup;
     RegimeFlags flags;
     double baseRate = 0, kt = 0, kbm = 1, kvs = 0, ko = 1, km = 0, ks = 0, kp = 0, kn = 1;
 };
@@ -23,8 +24,6 @@ TariffState StateOf(const Case& c)
 {
     TariffState s;
     s.Reset();
-    s.VehicleRow = static_cast<std::uint8_t>(c.row);
-    s.IsTractor = c.row == 13 || c.row == 14;
     s.BaseRate = c.baseRate;
     s.Kt = c.kt;
     s.Kbm = c.kbm;
@@ -44,6 +43,11 @@ constexpr RegimeFlags TransitLegal{false, true, false, true};
 constexpr RegimeFlags ForeignPerson{true, false, false, false};
 constexpr RegimeFlags ForeignLegal{true, false, false, true};
 constexpr RegimeFlags UnionPerson{true, false, true, false};
+
+constexpr VehicleGroup Passenger = PassengerGroup;
+constexpr VehicleGroup Trailer = TrailerGroup;
+constexpr VehicleGroup Other = OtherGroup;
+constexpr VehicleGroup NoVehicle = NoGroup;
 
 }  // namespace
 
@@ -72,60 +76,60 @@ void TestPremium::workedValues_data()
         QTest::newRow(name) << c << tariff << QString::fromUtf8(text) << after;
     };
     // Coefficients a formula does not use get odd values, to show they take no part.
-    row("resident person row 2", {2, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0.5, 1}, 4633.2,
+    row("resident person row 2", {Passenger, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0.5, 1}, 4633.2,
         "  4633,20");
-    row("resident legal row 1, no Kvs or Ks", {1, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1},
+    row("resident legal row 1, no Kvs or Ks", {Passenger, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1},
         7919.4375, "  7919,44");
-    row("resident person row 1", {1, Resident, 2375, 1.8, 0.95, 1.15, 1, 1.3, 0.7, 0, 1},
+    row("resident person row 1", {Passenger, Resident, 2375, 1.8, 0.95, 1.15, 1, 1.3, 0.7, 0, 1},
         4250.098125, "  4250,10");
-    row("resident person row 6", {6, Resident, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 2952.45,
+    row("resident person row 6", {Other, Resident, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 2952.45,
         "  2952,45");
-    row("resident legal row 6", {6, ResidentLegal, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 4920.75,
+    row("resident legal row 6", {Other, ResidentLegal, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 4920.75,
         "  4920,75");
-    row("resident trailer row 8", {8, Resident, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5}, 1020.6,
+    row("resident trailer row 8", {Trailer, Resident, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5}, 1020.6,
         "  1020,60");
-    row("resident legal trailer row 8", {8, ResidentLegal, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5},
+    row("resident legal trailer row 8", {Trailer, ResidentLegal, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5},
         1458, "  1458,00");
-    row("capped at 3 x BaseRate x Kt", {2, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1}, 10692,
+    row("capped at 3 x BaseRate x Kt", {Passenger, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1}, 10692,
         " 10692,00");
     row("capped at 5 x BaseRate x Kt with violations",
-        {2, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1.5}, 17820, " 17820,00");
-    row("violations under the cap", {2, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0, 1.5}, 6949.8,
+        {Passenger, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1.5}, 17820, " 17820,00");
+    row("violations under the cap", {Passenger, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0, 1.5}, 6949.8,
         "  6949,80");
-    row("resident person without Kvs", {2, Resident, 1980, 1.8, 1, 0, 1, 1, 1, 0, 1}, 0,
+    row("resident person without Kvs", {Passenger, Resident, 1980, 1.8, 1, 0, 1, 1, 1, 0, 1}, 0,
         "     0,00");
-    row("transit person row 2", {2, TransitPerson, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 514.8,
+    row("transit person row 2", {Passenger, TransitPerson, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 514.8,
         "   514,80", {1, NAN, NAN, NAN});
-    row("transit legal row 2", {2, TransitLegal, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 594,
+    row("transit legal row 2", {Passenger, TransitLegal, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 594,
         "   594,00", {1, NAN, NAN, NAN});
-    row("transit trailer row 3", {3, TransitPerson, 395, 0, 1, 0, 1, 0, 0, 0, 1.5}, 79, "    79,00",
+    row("transit trailer row 3", {Trailer, TransitPerson, 395, 0, 1, 0, 1, 0, 0, 0, 1.5}, 79, "    79,00",
         {1, NAN, NAN, NAN});
-    row("transit legal trailer row 3", {3, TransitLegal, 395, 0, 1, 0, 1, 0, 0, 0, 1}, 79,
+    row("transit legal trailer row 3", {Trailer, TransitLegal, 395, 0, 1, 0, 1, 0, 0, 0, 1}, 79,
         "    79,00", {1, NAN, NAN, NAN});
-    row("foreign person row 2", {2, ForeignPerson, 1980, 1.8, 2.45, 0, 1.5, 1.3, 0.4, 0.2, 1},
+    row("foreign person row 2", {Passenger, ForeignPerson, 1980, 1.8, 2.45, 0, 1.5, 1.3, 0.4, 0.2, 1},
         1338.48, "  1338,48", {2, 1, 1.3, 1});
-    row("foreign legal row 2", {2, ForeignLegal, 1980, 1.8, 2.45, 0, 1, 1.3, 0.4, 0.2, 1}, 1544.4,
+    row("foreign legal row 2", {Passenger, ForeignLegal, 1980, 1.8, 2.45, 0, 1, 1.3, 0.4, 0.2, 1}, 1544.4,
         "  1544,40", {2, 1, 1, 1.5});
     row("foreign person with violations under the cap",
-        {2, ForeignPerson, 1980, 0, 1, 0, 1, 1.7, 0, 1, 1.5}, 13127.4, " 13127,40", {2, 1, 1.3, 1});
-    row("foreign trailer row 14", {14, ForeignPerson, 305, 0, 1, 0, 1, 0, 0, 1, 1}, 610,
+        {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1.7, 0, 1, 1.5}, 13127.4, " 13127,40", {2, 1, 1.3, 1});
+    row("foreign trailer row 14", {Trailer, ForeignPerson, 305, 0, 1, 0, 1, 0, 0, 1, 1}, 610,
         "   610,00", {2, 1, 1.3, 1});
-    row("foreign without Kp", {2, ForeignPerson, 1980, 0, 1, 0, 1, 1, 1, 0, 1}, 0, "     0,00",
+    row("foreign without Kp", {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1, 1, 0, 1}, 0, "     0,00",
         {2, 1, 1.3, 1});
-    row("union state row 2", {2, UnionPerson, 1980, 1.8, 2.45, 1.3, 1.5, 1, 0.4, 0.5, 1}, 990,
+    row("union state row 2", {Passenger, UnionPerson, 1980, 1.8, 2.45, 1.3, 1.5, 1, 0.4, 0.5, 1}, 990,
         "   990,00", {1, 1, 1, 1});
-    row("union state row 1, an exact half", {1, UnionPerson, 2375, 0, 1, 0, 1, 0.5, 0, 0.5, 1.5},
+    row("union state row 1, an exact half", {Passenger, UnionPerson, 2375, 0, 1, 0, 1, 0.5, 0, 0.5, 1.5},
         890.625, "   890,63", {1, 1, 1, 1});
-    row("no vehicle chosen", {0, Resident, 0, 0, 1, 0, 1, 0, 0, 0, 1}, 0, "     0,00");
+    row("no vehicle chosen", {NoVehicle, Resident, 0, 0, 1, 0, 1, 0, 0, 0, 1}, 0, "     0,00");
     // With no vehicle the premium is 0 outright, not whatever the bound makes of an
     // old value: a negative territory coefficient gives a negative cap.
-    row("no vehicle with a negative Kt", {0, Resident, 0, -1.5, 1, 0, 1, 0, 0, 0, 1}, 0,
+    row("no vehicle with a negative Kt", {NoVehicle, Resident, 0, -1.5, 1, 0, 1, 0, 0, 0, 1}, 0,
         "     0,00");
-    row("header row 5", {5, Resident, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0, "     0,00");
-    row("row beyond the table", {200, TransitPerson, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0,
+    row("header row 5", {NoVehicle, Resident, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0, "     0,00");
+    row("row beyond the table", {NoVehicle, TransitPerson, 1980, 1.8, 1, 1, 1, 1, 1, 1, 1}, 0,
         "     0,00", {1, NAN, NAN, NAN});
     row("no vehicle, foreign regime still writes the state",
-        {0, ForeignLegal, 0, 0, 2.45, 0, 1, 0, 0, 0, 1}, 0, "     0,00", {2, 1, 1, 1.5});
+        {NoVehicle, ForeignLegal, 0, 0, 2.45, 0, 1, 0, 0, 0, 1}, 0, "     0,00", {2, 1, 1, 1.5});
 }
 
 void TestPremium::workedValues()
@@ -137,7 +141,7 @@ void TestPremium::workedValues()
 
     TariffState s = StateOf(c);
     const TariffState before = s;
-    const double got = ComputeTariff(s, c.flags);
+    const double got = ComputeTariff(s, c.group, c.flags);
 
     // The stored double may differ from the decimal value by a unit in the last place.
     QVERIFY2(got == tariff || std::nextafter(got, tariff) == tariff,
@@ -178,7 +182,7 @@ void TestPremium::resetValues()
     for (double v : {s.Ko, s.Kbm, s.Kn})
         QCOMPARE(v, 1.0);
     QVERIFY(s == TariffState{});
-    QCOMPARE(ComputeTariff(s, Resident), 0.0);
+    QCOMPARE(ComputeTariff(s, NoGroup, Resident), 0.0);
 }
 
 void TestPremium::productIsExtendedLeftToRight()
@@ -195,11 +199,12 @@ void TestPremium::bothBoundsKeepTheTerritory()
     // A driver with gross violations never pays less than the same driver without.
     for (double kt : {0.5, 1.0, 1.3, 1.7, 1.8, 2.0}) {
         for (double kbm : {0.5, 1.0, 2.3, 2.45}) {
-            Case c{2, Resident, 1980, kt, kbm, 1.3, 1.5, 1.7, 1, 0, 1};
+            Case c{PassengerGroup, Resident, 1980, kt, kbm, 1.3, 1.5, 1.7, 1, 0, 1};
             TariffState without = StateOf(c);
             c.kn = 1.5;
             TariffState with = StateOf(c);
-            QVERIFY2(ComputeTariff(with, Resident) >= ComputeTariff(without, Resident),
+            QVERIFY2(ComputeTariff(with, PassengerGroup, Resident) >=
+                         ComputeTariff(without, PassengerGroup, Resident),
                      qPrintable(QStringLiteral("Kt %1 Kbm %2").arg(kt).arg(kbm)));
         }
     }

@@ -1,18 +1,20 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <exception>
 #include <optional>
 #include <random>
-#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calc-script/fake_window.h"
+#include "calc-script/script_parser.h"
+#include "calc-script/script_runner.h"
 #include "calc-script/snapshot.h"
 #include "engine/premium.h"
 #include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
 
 // Thousands of random user actions against the controller with fake controls and
 // scripted dialogs, the window's invariants checked after each one. A failing run
@@ -28,165 +30,90 @@ private slots:
 
 namespace {
 
-using Dialog = ScriptedSelections::Dialog;
+// A run is kept as the lines of a calc-script. Each line is read by calc-script's
+// parser and run by its runner, and every replay parses the printed script
+// back, so what a failure prints is exactly what was run.
+using Lines = std::vector<std::string>;
 
-// One user action, which can be replayed in a fresh window and written as a
-// line of a calc-script.
-struct Action {
-    enum class Kind { Press, Click, Pick, Separator } What = Kind::Press;
-    int Button = 0;
-    bool Accept = false;
-    int Row = 0;
-    std::string K1, K2, Name;  // territory, the numbers as their script text
-    std::string Box;
-    int Index = 0;
-    std::string Separator;
-};
-
-std::string ScriptLine(const Action& a)
-{
-    switch (a.What) {
-    case Action::Kind::Click:
-        return "click " + a.Box;
-    case Action::Kind::Pick:
-        return "pick KbmBox " + std::to_string(a.Index);
-    case Action::Kind::Separator:
-        return "separator " + a.Separator;
-    case Action::Kind::Press:
-        break;
-    }
-    std::string line = "press Button" + std::to_string(a.Button);
-    if (a.Button == 2)
-        return line;
-    if (!a.Accept)
-        return line + " cancel";
-    if (a.Button == 3)
-        return line + " accept " + a.K1 + " " + a.K2 + " " + a.Name;
-    return line + " accept " + std::to_string(a.Row);
-}
-
-std::string Script(const std::vector<Action>& actions)
+std::string Script(const Lines& lines)
 {
     std::string s;
-    for (const Action& a : actions)
-        s += ScriptLine(a) + "\n";
+    for (const std::string& line : lines)
+        s += line + "\n";
     return s + "dump\n";
 }
 
-Dialog DialogOf(int button)
+std::vector<ScriptAction> Parse(const std::string& script)
 {
-    switch (button) {
-    case 1:
-        return Dialog::VehicleType;
-    case 3:
-        return Dialog::Territory;
-    case 4:
-        return Dialog::Experience;
-    case 5:
-        return Dialog::Power;
-    case 6:
-        return Dialog::Period;
-    default:
-        return Dialog::Term;
-    }
+    std::istringstream in(script);
+    return ParseScript(in);
 }
 
-// Returns whether the action reached a handler (and so a recalculation).
-bool Apply(FakeWindow& w, const Action& a)
+bool IsNewCalculation(const ScriptAction& a)
 {
-    switch (a.What) {
-    case Action::Kind::Click:
-        return w.Box(a.Box)->Click();
-    case Action::Kind::Pick:
-        w.KbmBox.Pick(a.Index);
-        return true;
-    case Action::Kind::Separator:
-        w.Separator = a.Separator;
-        return false;
-    case Action::Kind::Press:
-        break;
-    }
-    if (a.Button == 2) {
-        w.Press(2);
-        return true;
-    }
-    const Dialog dialog = DialogOf(a.Button);
-    if (!a.Accept)
-        w.Selections.Expect(ScriptedSelections::Cancel(dialog));
-    else if (a.Button == 3)
-        w.Selections.Expect(ScriptedSelections::AcceptTerritory(
-            a.Name, std::strtod(a.K1.c_str(), nullptr), std::strtod(a.K2.c_str(), nullptr)));
-    else
-        w.Selections.Expect(ScriptedSelections::AcceptRow(dialog, a.Row));
-    const std::size_t opened = w.Selections.Opened().size();
-    w.Press(a.Button);
-    if (w.Selections.HasPending())
-        w.Selections.DropPending();  // refused: no dialog opened
-    return a.Accept && w.Selections.Opened().size() > opened;
+    return a.What == ScriptAction::Kind::Press && a.Button == 2;
 }
 
-const char* const Boxes[] = {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"};
+std::vector<int> ChoosableVehicleRows()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < VehicleTypeCount; ++row)
+        if (VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
+            rows.push_back(row);
+    return rows;
+}
+
 const char* const Coefficients[] = {"0", "1", "1.8", "2", "0.5", "1.3", "2.45", "1.2", "0.05", "-0.5", "10"};
 const char* const Names[] = {"Москва", "Прочие города", " Тверь ", "", "Ёлкино и прочие"};
 
-Action RandomAction(std::mt19937_64& random, const FakeWindow& w)
+// One user action as a script line.
+std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
 {
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    Action a;
     const int roll = below(100);
     if (roll < 38) {
         // A click on an enabled box; a disabled one takes no input.
-        std::vector<const char*> enabled;
-        for (const char* name : Boxes)
-            if (const_cast<FakeWindow&>(w).Box(name)->Enabled())
-                enabled.push_back(name);
-        a.What = Action::Kind::Click;
-        a.Box = enabled[static_cast<std::size_t>(below(static_cast<int>(enabled.size())))];
-        return a;
+        std::vector<const FakeCheckBox*> enabled;
+        for (const FakeCheckBox* box : w.Boxes())
+            if (box->Enabled())
+                enabled.push_back(box);
+        return "click " + enabled[static_cast<std::size_t>(below(static_cast<int>(enabled.size())))]->Name();
     }
-    if (roll < 48) {
-        a.What = Action::Kind::Pick;
-        a.Index = below(KbmClassCount);
-        return a;
-    }
-    if (roll < 50) {
-        a.What = Action::Kind::Separator;
-        a.Separator = below(2) ? "," : ".";
-        return a;
-    }
-    a.What = Action::Kind::Press;
-    if (roll < 53) {
-        a.Button = 2;
-        return a;
-    }
+    if (roll < 48)
+        return "pick KbmBox " + std::to_string(below(KbmClassCount));
+    if (roll < 50)
+        return std::string("separator ") + (below(2) ? "," : ".");
+    if (roll < 53)
+        return "press Button2";
     const int buttons[] = {1, 3, 4, 5, 6, 7};
-    a.Button = buttons[below(6)];
-    a.Accept = below(4) != 0;
-    switch (a.Button) {
+    const int button = buttons[below(6)];
+    const bool accept = below(4) != 0;
+    std::string answer;
+    switch (button) {
     case 1: {
-        const int rows[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-        a.Row = rows[below(15)];
+        static const std::vector<int> rows = ChoosableVehicleRows();
+        answer = std::to_string(rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))]);
         break;
     }
     case 3:
-        a.K1 = Coefficients[below(static_cast<int>(std::size(Coefficients)))];
-        a.K2 = Coefficients[below(static_cast<int>(std::size(Coefficients)))];
-        a.Name = Names[below(static_cast<int>(std::size(Names)))];
+        answer = Coefficients[below(static_cast<int>(std::size(Coefficients)))];
+        answer += std::string(" ") + Coefficients[below(static_cast<int>(std::size(Coefficients)))];
+        answer += std::string(" ") + Names[below(static_cast<int>(std::size(Names)))];
         break;
     case 4:
-        a.Row = below(static_cast<int>(KvsTable.Rows.size()));
+        answer = std::to_string(below(static_cast<int>(KvsTable.Rows.size())));
         break;
     case 5:
-        a.Row = below(static_cast<int>(KmTable.Rows.size()));
+        answer = std::to_string(below(static_cast<int>(KmTable.Rows.size())));
         break;
     case 6:
-        a.Row = below(static_cast<int>(KsTable.Rows.size()));
+        answer = std::to_string(below(static_cast<int>(KsTable.Rows.size())));
         break;
     default:
-        a.Row = below(static_cast<int>(KpTable.Rows.size()));
+        answer = std::to_string(below(static_cast<int>(KpTable.Rows.size())));
         break;
     }
-    return a;
+    return "press Button" + std::to_string(button) + (accept ? " accept " + answer : " cancel");
 }
 
 // The invariants; the first broken one, or nothing. `separator` is the one in
@@ -207,7 +134,7 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const 
         return std::string("Kn does not agree with KnBox");
     if (std::find(KbmTable.begin(), KbmTable.end(), s.Kbm) == KbmTable.end())
         return "Kbm " + std::to_string(s.Kbm) + " is no entry of the class table";
-    if (s.IsTractor != (s.VehicleRow == 13 || s.VehicleRow == 14))
+    if (s.IsTractor != IsTractorRow(s.VehicleRow))
         return "IsTractor is " + std::to_string(s.IsTractor) + " for row " + std::to_string(s.VehicleRow);
     const std::string shown = w.Itogo.Text();
     if (!(shown == "0" && !recalculated) && shown != PremiumText(w.Controller.Tariff(), separator))
@@ -232,7 +159,7 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const 
         flags.Transit = w.Transit.Checked();
         flags.UnionState = w.BukBox.Checked();
         flags.LegalEntity = w.JurLico.Checked();
-        const double tariff = ComputeTariff(again, flags);
+        const double tariff = ComputeTariff(again, GroupOfRow(again.VehicleRow), flags);
         if (!(again == s))
             return std::string("recalculating once more changes the state");
         if (tariff != w.Controller.Tariff())
@@ -251,7 +178,7 @@ std::optional<std::string> NotReset(const FakeWindow& w)
         return std::string("the state after Button2 is not the reset one");
     if (w.Controller.Tariff() != 0)
         return std::string("the premium after Button2 is not 0");
-    for (const FakeCheckBox* box : {&w.Inostrannoe, &w.BukBox, &w.NoLimit, &w.KnBox, &w.JurLico, &w.Transit})
+    for (const FakeCheckBox* box : w.Boxes())
         if (box->Checked() || box->Enabled() != (box != &w.BukBox))
             return box->Name() + " after Button2 is not unchecked and enabled (BukBox disabled)";
     if (w.KbmBox.SelectedIndex() != KbmInitialClass)
@@ -268,66 +195,68 @@ struct Failure {
     std::string What;
 };
 
-// Runs the actions in a fresh window, checking after each one.
-std::optional<Failure> Run(const std::vector<Action>& actions,
+// Parses the script and runs it in a fresh window, checking after each action.
+std::optional<Failure> Run(const std::string& script,
                            std::optional<std::string> (*extra)(const FakeWindow&) = nullptr)
 {
     FakeWindow w;
+    std::ostringstream dumps;
     bool recalculated = false;
     std::string separator = w.Separator;
     if (auto broken = Broken(w, recalculated, separator))
         return Failure{0, "at start: " + *broken};
-    for (std::size_t i = 0; i < actions.size(); ++i) {
+    for (const ScriptAction& action : Parse(script)) {
+        const std::size_t at = static_cast<std::size_t>(action.Line - 1);
         try {
-            if (Apply(w, actions[i])) {
+            if (RunScriptAction(action, w, dumps)) {
                 recalculated = true;
                 separator = w.Separator;
             }
         } catch (const std::exception& e) {
-            return Failure{i, std::string("an exception: ") + e.what()};
+            return Failure{at, std::string("an exception: ") + e.what()};
         }
         std::optional<std::string> broken = Broken(w, recalculated, separator);
-        if (!broken && actions[i].What == Action::Kind::Press && actions[i].Button == 2)
+        if (!broken && IsNewCalculation(action))
             broken = NotReset(w);
         if (!broken && extra)
             broken = extra(w);
         if (broken)
-            return Failure{i, *broken + "\n" + Snapshot(w)};
+            return Failure{at, *broken + "\n" + Snapshot(w)};
     }
     return std::nullopt;
 }
 
 // The shortest prefix that fails; then runs of actions, long ones first, are
 // dropped wherever the fault stays without them.
-std::vector<Action> Shrink(std::vector<Action> actions, std::size_t failingAt,
-                           std::optional<std::string> (*extra)(const FakeWindow&) = nullptr)
+Lines Shrink(Lines lines, std::size_t failingAt,
+             std::optional<std::string> (*extra)(const FakeWindow&) = nullptr)
 {
-    actions.resize(failingAt + 1);
+    lines.resize(failingAt + 1);
     const auto tryWithout = [&](std::size_t from, std::size_t count) {
-        std::vector<Action> shorter = actions;
+        Lines shorter = lines;
         shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(from),
                       shorter.begin() + static_cast<std::ptrdiff_t>(from + count));
-        const auto f = Run(shorter, extra);
+        const auto f = Run(Script(shorter), extra);
         if (!f)
             return false;
         shorter.resize(f->At + 1);
-        actions = std::move(shorter);
+        lines = std::move(shorter);
         return true;
     };
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t chunk = std::max<std::size_t>(actions.size() / 2, 2); chunk >= 1; chunk /= 2) {
-            // Long runs at their own steps, single actions and pairs at every place.
+        for (std::size_t chunk = std::max<std::size_t>(lines.size() / 2, 2); chunk >= 1; chunk /= 2) {
+            // Long runs at their own steps, single lines and pairs at every place.
             const std::size_t step = chunk <= 2 ? 1 : chunk;
-            for (std::size_t from = 0; from + chunk <= actions.size();) {
-                if (actions.size() > 1 && tryWithout(from, chunk))
+            for (std::size_t from = 0; from + chunk <= lines.size();) {
+                if (lines.size() > 1 && tryWithout(from, chunk))
                     changed = true;
                 else
                     from += step;
             }
         }
     }
-    return actions;
+    return lines;
 }
 
 constexpr int ActionsPerSequence = 20000;
@@ -345,31 +274,40 @@ void TestRandomActions::sequences()
 {
     QFETCH(quint64, seed);
     std::mt19937_64 random(seed);
-    std::vector<Action> actions;
+    Lines lines;
     FakeWindow w;
+    std::ostringstream dumps;
     bool recalculated = false;
     std::string separator = w.Separator;
     for (int i = 0; i < ActionsPerSequence; ++i) {
-        actions.push_back(RandomAction(random, w));
+        lines.push_back(RandomLine(random, w));
+        std::vector<ScriptAction> parsed;
+        try {
+            parsed = Parse(lines.back());
+        } catch (const ScriptError& e) {
+            QFAIL(qPrintable(QString::fromStdString("calc-script cannot read the line \"" + lines.back() +
+                                                    "\": " + e.what())));
+        }
+        QCOMPARE(parsed.size(), std::size_t{1});
+        const ScriptAction& action = parsed.front();
         std::optional<std::string> broken;
         try {
-            if (Apply(w, actions.back())) {
+            if (RunScriptAction(action, w, dumps)) {
                 recalculated = true;
                 separator = w.Separator;
             }
             broken = Broken(w, recalculated, separator);
-            const Action& a = actions.back();
-            if (!broken && a.What == Action::Kind::Press && a.Button == 2)
+            if (!broken && IsNewCalculation(action))
                 broken = NotReset(w);
         } catch (const std::exception& e) {
             broken = std::string("an exception: ") + e.what();
         }
         if (broken) {
-            const std::vector<Action> shrunk = Shrink(actions, actions.size() - 1);
-            const auto again = Run(shrunk);
+            const std::string script = Script(Shrink(lines, lines.size() - 1));
+            const auto again = Run(script);
             QFAIL(qPrintable(QString::fromStdString(
-                "after action " + std::to_string(i + 1) + " (" + ScriptLine(actions.back()) + "): " + *broken +
-                "\nshrunk to this calc-script:\n" + Script(shrunk) + "which fails with: " +
+                "after action " + std::to_string(i + 1) + " (" + lines.back() + "): " + *broken +
+                "\nshrunk to this calc-script:\n" + script + "which fails with: " +
                 (again ? again->What : std::string("nothing (not reproducible)")))));
         }
     }
@@ -387,18 +325,20 @@ void TestRandomActions::shrinkingKeepsTheFault()
         return std::nullopt;
     };
     std::mt19937_64 random(5);
-    std::vector<Action> actions;
+    Lines lines;
     FakeWindow w;
+    std::ostringstream dumps;
     for (int i = 0; i < 400; ++i) {
-        actions.push_back(RandomAction(random, w));
-        Apply(w, actions.back());
+        lines.push_back(RandomLine(random, w));
+        for (const ScriptAction& action : Parse(lines.back()))
+            RunScriptAction(action, w, dumps);
     }
-    const auto failure = Run(actions, planted);
+    const auto failure = Run(Script(lines), planted);
     QVERIFY(failure.has_value());
-    const std::vector<Action> shrunk = Shrink(actions, failure->At, planted);
+    const std::string script = Script(Shrink(lines, failure->At, planted));
     // One click on Transit is all it takes from a fresh window.
-    QCOMPARE(QString::fromStdString(Script(shrunk)), QStringLiteral("click Transit\ndump\n"));
-    QVERIFY(Run(shrunk, planted).has_value());
+    QCOMPARE(QString::fromStdString(script), QStringLiteral("click Transit\ndump\n"));
+    QVERIFY(Run(script, planted).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestRandomActions)

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "calc-script/scripted_selections.h"
+#include "tables/coefficient_tables.h"
 #include "uitest/uitest.h"
 #include "window/qt_check_box.h"
 #include "window/qt_class_list.h"
@@ -210,7 +211,7 @@ void TestWindowBindings::buttonReachesItsHandler() {
 void TestWindowBindings::classListPickReachesKbmBoxChange_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<bool>("byMouse");
-    // Kbm of the class list's items, from the bonus-malus table of 2006.
+    // The class list's items are the classes of the bonus-malus table, in its order.
     QTest::newRow("class 4 by the Down key") << 5 << false;
     QTest::newRow("class M by the mouse wheel") << 0 << true;
     QTest::newRow("class 13 by the mouse wheel") << 14 << true;
@@ -219,8 +220,6 @@ void TestWindowBindings::classListPickReachesKbmBoxChange_data() {
 void TestWindowBindings::classListPickReachesKbmBoxChange() {
     QFETCH(int, item);
     QFETCH(bool, byMouse);
-    const double kbm[] = {2.45, 2.3, 1.55, 1.4, 1, 0.95, 0.9, 0.85,
-                          0.8,  0.75, 0.7, 0.65, 0.6, 0.55, 0.5};
     window_->Itogo->setText(Marker);
 
     QComboBox* box = window_->KbmBox;
@@ -240,7 +239,7 @@ void TestWindowBindings::classListPickReachesKbmBoxChange() {
     }
 
     QCOMPARE(box->currentIndex(), item);
-    QCOMPARE(window_->Controller().State().Kbm, kbm[item]);
+    QCOMPARE(window_->Controller().State().Kbm, KbmTable[static_cast<std::size_t>(item)]);
     QCOMPARE(window_->Itogo->text(), QStringLiteral("     0,00"));
 }
 

@@ -1,5 +1,7 @@
 #include "calc-script/fake_window.h"
 
+#include <iterator>
+
 #include "tables/coefficient_tables.h"
 
 FakeWindow::FakeWindow() : Controller(Refs(), Selections, [this] { return Separator; })
@@ -7,46 +9,23 @@ FakeWindow::FakeWindow() : Controller(Refs(), Selections, [this] { return Separa
     Controller.FormCreate();
 }
 
-FakeCheckBox* FakeWindow::Box(std::string_view name)
-{
-    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
-        if (box->Name() == name)
-            return box;
-    return nullptr;
-}
-
 bool FakeWindow::Press(int button)
 {
-    switch (button) {
-    case 1:
-        Controller.Button1Click();
-        return true;
-    case 2:
-        Controller.Button2Click();
-        return true;
-    case 3:
-        Controller.Button3Click();
-        return true;
-    case 4:
-        Controller.Button4Click();
-        return true;
-    case 5:
-        Controller.Button5Click();
-        return true;
-    case 6:
-        Controller.Button6Click();
-        return true;
-    case 7:
-        Controller.Button7Click();
-        return true;
-    default:
+    using Handler = void (MainController::*)();
+    static constexpr Handler clicks[] = {
+        &MainController::Button1Click, &MainController::Button2Click, &MainController::Button3Click,
+        &MainController::Button4Click, &MainController::Button5Click, &MainController::Button6Click,
+        &MainController::Button7Click,
+    };
+    if (button < 1 || button > static_cast<int>(std::size(clicks)))
         return false;
-    }
+    (Controller.*clicks[button - 1])();
+    return true;
 }
 
 void FakeWindow::StartJournal()
 {
-    for (FakeCheckBox* box : {&Inostrannoe, &BukBox, &NoLimit, &KnBox, &JurLico, &Transit})
+    for (FakeCheckBox* box : Boxes())
         box->SetJournal(&Journal);
     KbmBox.SetJournal(&Journal);
     for (FakeLabel* label : {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel,

@@ -16,8 +16,6 @@ public:
     FakeWindow(const FakeWindow&) = delete;
     FakeWindow& operator=(const FakeWindow&) = delete;
 
-    // The check box of that name, or nullptr.
-    FakeCheckBox* Box(std::string_view name);
     // Runs ButtonNClick (1 to 7); false for another number.
     bool Press(int button);
     // From now on every control change and label write is noted in Journal.

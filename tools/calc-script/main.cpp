@@ -12,7 +12,7 @@
 
 #include "calc-script/fake_window.h"
 #include "calc-script/script_parser.h"
-#include "calc-script/snapshot.h"
+#include "calc-script/script_runner.h"
 
 namespace {
 
@@ -62,31 +62,6 @@ bool OpenScript(const std::string& path, std::ifstream& file, std::string& error
     return true;
 }
 
-void Run(const ScriptAction& a, FakeWindow& window)
-{
-    switch (a.What) {
-    case ScriptAction::Kind::Press:
-        if (a.Answer)
-            window.Selections.Expect(*a.Answer);
-        window.Press(a.Button);
-        // A refused button opened no dialog: its answer is not kept for a later one.
-        window.Selections.DropPending();
-        break;
-    case ScriptAction::Kind::Click:
-        window.Box(a.Box)->Click();
-        break;
-    case ScriptAction::Kind::Pick:
-        window.KbmBox.Pick(a.Index);
-        break;
-    case ScriptAction::Kind::Separator:
-        window.Separator = a.Separator;
-        break;
-    case ScriptAction::Kind::Dump:
-        std::cout << Snapshot(window);
-        break;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,7 +100,7 @@ int main(int argc, char** argv)
     FakeWindow window;
     for (const ScriptAction& a : actions) {
         try {
-            Run(a, window);
+            RunScriptAction(a, window, std::cout);
         } catch (const std::exception& e) {
             std::cout.flush();
             std::cerr << "calc-script: " << source << ":" << a.Line << ": error: " << e.what() << "\n";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "calc-script/fake_controls.h"
 #include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
@@ -139,10 +140,8 @@ void ParsePress(Words& w, ScriptAction& a)
 
 bool IsBoxName(std::string_view name)
 {
-    for (std::string_view box : {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"})
-        if (name == box)
-            return true;
-    return false;
+    FakeControls controls;  // the boxes are named by their fakes
+    return controls.Box(name) != nullptr;
 }
 
 ScriptAction ParseLine(std::string_view text, int line)

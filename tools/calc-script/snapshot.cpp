@@ -45,12 +45,8 @@ std::string Snapshot(const FakeWindow& w)
     Text(out, "PowerLabel", w.PowerLabel);
     Text(out, "PeriodLabel", w.PeriodLabel);
     Text(out, "SrokLabel", w.SrokLabel);
-    Box(out, w.Inostrannoe);
-    Box(out, w.BukBox);
-    Box(out, w.NoLimit);
-    Box(out, w.KnBox);
-    Box(out, w.JurLico);
-    Box(out, w.Transit);
+    for (const FakeCheckBox* box : w.Boxes())
+        Box(out, *box);
     Line(out, "KbmBox", std::to_string(w.KbmBox.SelectedIndex()));
     Line(out, "TerritoryK1", Exact(s.TerritoryK1));
     Line(out, "TerritoryK2", Exact(s.TerritoryK2));

@@ -1,0 +1,63 @@
+# cmake -DSRC=DIR -P check_layers.cmake
+# Fails when a file under DIR (the src folder) includes a header of a layer above
+# its own. The layers, bottom-up, and what each may include:
+#   engine   engine                       (standard library only)
+#   tables   engine tables                (standard library only)
+#   dialogs  engine tables dialogs
+#   window   engine tables dialogs window (the window binds the dialogs; they never see it)
+#   app      all of them
+# An include in quotes names its layer ("engine/premium.h"); a file outside these
+# folders, an include in quotes that names no layer, and a Qt header in engine or
+# tables fail too. tools/, tests/, bench/ and fuzz/ may use every layer and are not read.
+cmake_minimum_required(VERSION 3.25)
+
+set(layers engine tables dialogs window app)
+set(allowed_engine engine)
+set(allowed_tables engine tables)
+set(allowed_dialogs engine tables dialogs)
+set(allowed_window engine tables dialogs window)
+set(allowed_app engine tables dialogs window app)
+set(std_only engine tables)
+
+if(NOT IS_DIRECTORY "${SRC}")
+  message(FATAL_ERROR "usage: cmake -DSRC=DIR -P check_layers.cmake (no folder ${SRC})")
+endif()
+
+set(faults "")
+file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+list(SORT files)
+foreach(file ${files})
+  string(REGEX MATCH "^[^/]+" layer "${file}")
+  if(NOT layer IN_LIST layers OR file STREQUAL layer)
+    list(APPEND faults "${file}: not in a layer folder (${layers})")
+    continue()
+  endif()
+  file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      list(APPEND faults "${file}: an include that cannot be read: ${line}")
+      continue()
+    endif()
+    set(quoted "${CMAKE_MATCH_1}")
+    set(header "${CMAKE_MATCH_2}")
+    string(REGEX MATCH "^[^/]+/" top "${header}")
+    string(REPLACE "/" "" top "${top}")
+    if(top IN_LIST layers)
+      if(NOT top IN_LIST allowed_${layer})
+        list(APPEND faults "${file}: includes ${header} of the layer ${top}, above ${layer}")
+      endif()
+    elseif(quoted STREQUAL "\"")
+      list(APPEND faults "${file}: the include \"${header}\" names no layer")
+    elseif(layer IN_LIST std_only AND header MATCHES "^(Q|qt)")
+      list(APPEND faults "${file}: includes the Qt header ${header} in ${layer}, which is standard library only")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(LENGTH faults count)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "${count} include(s) against the layers in ${SRC}:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files under ${SRC} include only their own layer and those below it")
