@@ -100,18 +100,11 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
         answer += std::string(" ") + Coefficients[below(static_cast<int>(std::size(Coefficients)))];
         answer += std::string(" ") + Names[below(static_cast<int>(std::size(Names)))];
         break;
-    case 4:
-        answer = std::to_string(below(static_cast<int>(KvsTable.Rows.size())));
+    default: {
+        const CoefficientTable* table = CoefficientTableOf(*DialogOfButton(button));
+        answer = std::to_string(below(static_cast<int>(table->Rows.size())));
         break;
-    case 5:
-        answer = std::to_string(below(static_cast<int>(KmTable.Rows.size())));
-        break;
-    case 6:
-        answer = std::to_string(below(static_cast<int>(KsTable.Rows.size())));
-        break;
-    default:
-        answer = std::to_string(below(static_cast<int>(KpTable.Rows.size())));
-        break;
+    }
     }
     return "press Button" + std::to_string(button) + (accept ? " accept " + answer : " cancel");
 }

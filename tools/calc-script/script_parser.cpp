@@ -106,36 +106,30 @@ void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)
     w.End();
 }
 
-int LastRow(const CoefficientTable& table) { return static_cast<int>(table.Rows.size()) - 1; }
+// "Button1" to "Button7".
+int ButtonNumber(Words& w, std::string_view word)
+{
+    constexpr std::string_view Prefix = "Button";
+    const bool named = word.size() == Prefix.size() + 1 && word.substr(0, Prefix.size()) == Prefix
+                       && word.back() >= '1' && word.back() <= '7';
+    if (!named)
+        w.Fail("no button \"" + std::string(word) + "\"");
+    return word.back() - '0';
+}
 
 void ParsePress(Words& w, ScriptAction& a)
 {
-    const std::string_view button = w.Next("button");
     a.What = ScriptAction::Kind::Press;
-    if (button == "Button1") {
-        a.Button = 1;
-        ParseAnswer(w, a, Dialog::VehicleType, 1, VehicleTypeCount - 1);
-    } else if (button == "Button2") {
-        a.Button = 2;
-        w.End();
-    } else if (button == "Button3") {
-        a.Button = 3;
-        ParseAnswer(w, a, Dialog::Territory, 0, 0);
-    } else if (button == "Button4") {
-        a.Button = 4;
-        ParseAnswer(w, a, Dialog::Experience, 0, LastRow(KvsTable));
-    } else if (button == "Button5") {
-        a.Button = 5;
-        ParseAnswer(w, a, Dialog::Power, 0, LastRow(KmTable));
-    } else if (button == "Button6") {
-        a.Button = 6;
-        ParseAnswer(w, a, Dialog::Period, 0, LastRow(KsTable));
-    } else if (button == "Button7") {
-        a.Button = 7;
-        ParseAnswer(w, a, Dialog::Term, 0, LastRow(KpTable));
-    } else {
-        w.Fail("no button \"" + std::string(button) + "\"");
-    }
+    a.Button = ButtonNumber(w, w.Next("button"));
+    const std::optional<Dialog> dialog = DialogOfButton(a.Button);
+    if (!dialog)
+        w.End();  // Button2 opens no dialog
+    else if (*dialog == Dialog::VehicleType)
+        ParseAnswer(w, a, *dialog, 1, VehicleTypeCount - 1);
+    else if (*dialog == Dialog::Territory)
+        ParseAnswer(w, a, *dialog, 0, 0);
+    else
+        ParseAnswer(w, a, *dialog, 0, static_cast<int>(CoefficientTableOf(*dialog)->Rows.size()) - 1);
 }
 
 bool IsBoxName(std::string_view name)

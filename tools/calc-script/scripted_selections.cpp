@@ -2,31 +2,7 @@
 
 #include <stdexcept>
 
-#include "tables/coefficient_tables.h"
 #include "tables/table_choice.h"
-
-namespace {
-
-const CoefficientTable& TableOf(ScriptedSelections::Dialog dialog)
-{
-    using D = ScriptedSelections::Dialog;
-    switch (dialog) {
-    case D::Experience:
-        return KvsTable;
-    case D::Power:
-        return KmTable;
-    case D::Period:
-        return KsTable;
-    case D::Term:
-        return KpTable;
-    case D::VehicleType:
-    case D::Territory:
-        break;
-    }
-    throw std::logic_error("not a coefficient dialog");
-}
-
-}  // namespace
 
 const char* DialogName(ScriptedSelections::Dialog dialog)
 {
@@ -46,6 +22,45 @@ const char* DialogName(ScriptedSelections::Dialog dialog)
         return "SelectTerm";
     }
     return "?";
+}
+
+std::optional<ScriptedSelections::Dialog> DialogOfButton(int button)
+{
+    using D = ScriptedSelections::Dialog;
+    switch (button) {
+    case 1:
+        return D::VehicleType;
+    case 3:
+        return D::Territory;
+    case 4:
+        return D::Experience;
+    case 5:
+        return D::Power;
+    case 6:
+        return D::Period;
+    case 7:
+        return D::Term;
+    }
+    return std::nullopt;
+}
+
+const CoefficientTable* CoefficientTableOf(ScriptedSelections::Dialog dialog)
+{
+    using D = ScriptedSelections::Dialog;
+    switch (dialog) {
+    case D::Experience:
+        return &KvsTable;
+    case D::Power:
+        return &KmTable;
+    case D::Period:
+        return &KsTable;
+    case D::Term:
+        return &KpTable;
+    case D::VehicleType:
+    case D::Territory:
+        break;
+    }
+    return nullptr;
 }
 
 ScriptedSelections::Answer ScriptedSelections::Cancel(Dialog of)
@@ -111,7 +126,10 @@ bool ScriptedSelections::SelectCoefficient(Dialog dialog, std::string& caption, 
     const Answer a = Open(dialog);
     if (!a.Accept)
         return false;
-    TakeCoefficientRow(TableOf(dialog), a.Row, caption, coefficient);
+    const CoefficientTable* table = CoefficientTableOf(dialog);
+    if (!table)
+        throw std::logic_error("not a coefficient dialog");
+    TakeCoefficientRow(*table, a.Row, caption, coefficient);
     return true;
 }
 

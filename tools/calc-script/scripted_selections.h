@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/selection_operations.h"
+#include "tables/coefficient_tables.h"
 
 // The six selection dialogs replaced by answers given in advance. An accepted list
 // row is turned into outputs by the same code the real dialogs use.
@@ -53,3 +54,11 @@ private:
 };
 
 const char* DialogName(ScriptedSelections::Dialog dialog);
+
+// The dialog that choice button N of the window opens; none for Button2 ("Новый
+// расчет") and for numbers that name no button.
+std::optional<ScriptedSelections::Dialog> DialogOfButton(int button);
+
+// The table a coefficient dialog lists; nullptr for the vehicle type and
+// territory dialogs.
+const CoefficientTable* CoefficientTableOf(ScriptedSelections::Dialog dialog);
