@@ -151,7 +151,7 @@ Action RandomAction(std::mt19937_64& random, const FakeWindow& w)
     }
     if (roll < 50) {
         a.What = Action::Kind::Separator;
-        a.Separator = below(2) ? "," : ".";
+        a.Separator.assign(1, below(2) ? ',' : '.');
         return a;
     }
     a.What = Action::Kind::Press;
