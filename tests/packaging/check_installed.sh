@@ -4,12 +4,12 @@
 # Debian system look for: every file in its place, the desktop entry and the
 # AppStream metadata valid and named after the program's id, the window class
 # the entry announces, the manual pages, and Debian's copyright and changelog.
-#   check_installed.sh BUILD_DIR APP_ID STAGE_DIR
+#   [CMAKE=cmake] check_installed.sh BUILD_DIR APP_ID STAGE_DIR
 set -euo pipefail
 build=$1 id=$2 stage=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 rm -rf "$stage"
-cmake --install "$build" --prefix "$stage/usr" >/dev/null
+"${CMAKE:-cmake}" --install "$build" --prefix "$stage/usr" >/dev/null
 cd "$stage/usr"
 status=0
 fail() { echo "$*" >&2; status=1; }
