@@ -1,7 +1,10 @@
 # The Debian package: cpack -G DEB in the build folder.
 # Everything goes under /usr: the program in /usr/libexec/osago2006 with its
 # Towns/city.dat beside it (the program looks for the file there) and a link to
-# it in /usr/bin, the desktop entry and the icons where the desktop finds them.
+# it in /usr/bin, the desktop entry, AppStream metadata and icons where the
+# desktop finds them, the manual pages, and the copyright and changelog that
+# Debian asks for (doc/). The maintainer is the cache variable
+# OSAGO_PACKAGE_CONTACT (doc/CMakeLists.txt), also named in the changelog.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME osago2006)
 set(CPACK_PACKAGE_VENDOR "osago2006")
@@ -11,7 +14,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Расчет тарифа по ОСАГО 2006: a
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "osago2006 maintainers <maintainers@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSAGO_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries come from dpkg-shlibdeps; the platform plugins are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -83,7 +83,7 @@ int FuzzCp1251(const std::uint8_t* data, std::size_t size)
                 "Cp1251ToUtf8(\"" + Escaped(input) + "\") has not one character per byte");
     std::string back;
     FuzzRequire(Utf8ToCp1251(utf8, back) && back == input,
-                "\"" + Escaped(input) + "\" does not survive decoding and encoding");
+                '"' + Escaped(input) + "\" does not survive decoding and encoding");
     const std::string upper = Cp1251UpperCase(input);
     FuzzRequire(upper.size() == size, "Cp1251UpperCase changed the length");
     FuzzRequire(Cp1251UpperCase(upper) == upper, "Cp1251UpperCase(\"" + Escaped(input) + "\") is not idempotent");

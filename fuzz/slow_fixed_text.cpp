@@ -180,7 +180,7 @@ void SlowRoundAt(SlowDigits& d, int keep)
     for (; i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9'; --i)
         d.Digits[static_cast<std::size_t>(i)] = '0';
     if (i < 0) {
-        d.Digits = "1";
+        d.Digits.assign(1, '1');
         ++d.Exponent;
     } else {
         ++d.Digits[static_cast<std::size_t>(i)];

@@ -15,7 +15,7 @@ int RunCalculator(int& argc, char** argv) {
     OsagoApplication app(argc, argv);
     app.SetTitle(QString::fromUtf8(ApplicationTitle));
     // Ties the windows to the desktop entry, which carries the title for the task bar.
-    QGuiApplication::setDesktopFileName(QStringLiteral("osago2006"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSAGO_APP_ID));
 
     TfrmMain window;
     frmMain = &window;

@@ -40,7 +40,7 @@ void RoundAt(Digits& v, int keep)
     if (i >= 0) {
         ++v.d[static_cast<std::size_t>(i)];
     } else {
-        v.d = "1";
+        v.d.assign(1, '1');  // every kept digit was a 9
         ++v.E;
     }
 }
@@ -151,8 +151,21 @@ std::string GeneralText(double value, std::string_view sep)
     return text;
 }
 
+namespace {
+
+std::string NotANumberMessage(std::string_view text)
+{
+    std::string message;
+    message += '\'';
+    message.append(text);
+    message += "' is not a valid floating point value";
+    return message;
+}
+
+}  // namespace
+
 NumberTextError::NumberTextError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value")
+    : std::runtime_error(NotANumberMessage(text))
 {
 }
 
