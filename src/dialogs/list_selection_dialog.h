@@ -39,6 +39,8 @@ ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSiz
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.
+// The first column gives up the room that the vertical scroll bar needs, and a
+// row whose caption does not fit its column carries the caption as tool tip.
 class ListSelectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,7 +60,11 @@ private:
     void FormShow();
     void SelListDblClick();
     bool SelListKeyDown(const QKeyEvent* event);  // true when the key is used up
+    void FitFirstColumn();
+    bool CaptionIsCut(int row) const;
+    void MarkCutCaptions();
 
+    std::vector<int> widths_;  // the designed column widths, scaled
     std::vector<bool> acceptable_;
     int defaultRow_;
     bool focusDefaultRow_;
