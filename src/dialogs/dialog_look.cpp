@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMargins>
 #include <QPalette>
 #include <QScreen>
 #include <QTableView>
@@ -39,18 +40,52 @@ QFont DialogFont()
 
 void UseSelectionWindowFrame(QWidget* window)
 {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // A dialog type, so that with a parent it is that window's transient:
+    // no task-bar entry of its own, kept above its owner, minimised with it.
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+namespace {
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+QWidget* OwnerWindow(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+QRect CenteredFrame(const QWidget* window)
+{
+    const QWidget* owner = OwnerWindow(window);
+    const QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // Before the window manager has framed the window its frame is unknown;
+    // the owner's frame, drawn by the same manager, stands in for it.
+    QMargins frame = FrameMargins(window);
+    if (frame.isNull() && owner && owner->isVisible())
+        frame = FrameMargins(owner);
+    QRect outer(QPoint(0, 0), window->size().grownBy(frame));
+    outer.moveCenter(screen->availableGeometry().center());
+    return outer;
 }
 
 void CenterOnDesktop(QWidget* window)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    const QRect outer = CenteredFrame(window);
+    if (outer.isValid())
+        window->move(outer.topLeft());  // a top-level window's position is its frame's
 }
 
 void UseReportView(QTableView* view, const QFont& windowFont)

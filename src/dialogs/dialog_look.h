@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 
 class QTableView;
@@ -18,12 +19,19 @@ QSize Scaled(const QWidget* widget, QSize designed);
 // "MS Sans Serif" 8 pt; the nearest sans serif stands in where it is missing.
 QFont DialogFont();
 
-// Ordinary resizable top-level frame: title bar, window menu, minimize,
+// Ordinary resizable top-level dialog frame: title bar, window menu, minimize,
 // maximize and close boxes, no context help.
 void UseSelectionWindowFrame(QWidget* window);
 
-// Moves the window so that its frame is centred on the primary screen's
-// available area.
+// The window that a dialog belongs to (its parent's window), or none.
+QWidget* OwnerWindow(const QWidget* window);
+
+// Where the window's frame goes when centred on the available area of the
+// screen that its owner is on (its own screen without an owner). An invalid
+// rectangle when there is no screen.
+QRect CenteredFrame(const QWidget* window);
+
+// Moves the window so that its frame is centred as CenteredFrame tells.
 void CenterOnDesktop(QWidget* window);
 
 // The report-view settings of every selection list: headers, grid, whole-row
