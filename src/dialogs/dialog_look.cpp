@@ -63,6 +63,22 @@ QWidget* OwnerWindow(const QWidget* window)
     return window->parentWidget() ? window->parentWidget()->window() : nullptr;
 }
 
+namespace {
+
+// The window's frame as the window manager draws it. Before the manager has
+// framed the window it is unknown; the owner's frame, drawn by the same
+// manager, stands in for it.
+QMargins ExpectedFrame(const QWidget* window)
+{
+    const QMargins frame = FrameMargins(window);
+    const QWidget* owner = OwnerWindow(window);
+    if (frame.isNull() && owner && owner->isVisible())
+        return FrameMargins(owner);
+    return frame;
+}
+
+}  // namespace
+
 QRect CenteredFrame(const QWidget* window)
 {
     const QWidget* owner = OwnerWindow(window);
@@ -71,12 +87,7 @@ QRect CenteredFrame(const QWidget* window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    // Before the window manager has framed the window its frame is unknown;
-    // the owner's frame, drawn by the same manager, stands in for it.
-    QMargins frame = FrameMargins(window);
-    if (frame.isNull() && owner && owner->isVisible())
-        frame = FrameMargins(owner);
-    QRect outer(QPoint(0, 0), window->size().grownBy(frame));
+    QRect outer(QPoint(0, 0), window->size().grownBy(ExpectedFrame(window)));
     outer.moveCenter(screen->availableGeometry().center());
     return outer;
 }
@@ -84,8 +95,14 @@ QRect CenteredFrame(const QWidget* window)
 void CenterOnDesktop(QWidget* window)
 {
     const QRect outer = CenteredFrame(window);
-    if (outer.isValid())
-        window->move(outer.topLeft());  // a top-level window's position is its frame's
+    if (!outer.isValid())
+        return;
+    // Placed by its inside: move() counts from the frame only once Qt knows
+    // the frame, and a window not yet framed would land one title bar too low.
+    const QMargins frame = ExpectedFrame(window);
+    const QPoint inside = outer.topLeft() + QPoint(frame.left(), frame.top());
+    const QPoint knownFrame = window->geometry().topLeft() - window->pos();
+    window->move(inside - knownFrame);
 }
 
 void UseReportView(QTableView* view, const QFont& windowFont)

@@ -41,7 +41,8 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
                                static_cast<int>(design.Columns.size()), this)),
       acceptable_(design.Acceptable),
       defaultRow_(design.DefaultRow),
-      focusDefaultRow_(design.FocusDefaultRow)
+      focusDefaultRow_(design.FocusDefaultRow),
+      firstColumnGivesWay_(design.FirstColumnGivesWay)
 {
     for (const ListColumn& column : design.Columns)
         widths_.push_back(Scaled(this, column.Width));
@@ -103,17 +104,19 @@ bool ListSelectionDialog::eventFilter(QObject* watched, QEvent* event)
 
 void ListSelectionDialog::FitFirstColumn()
 {
-    if (widths_.empty())
-        return;
-    int others = 0;
-    for (std::size_t c = 1; c < widths_.size(); ++c)
-        others += widths_[c];
-    // The designed width where it fits; the vertical scroll bar and a wider
-    // frame than designed take their room from the captions. Never narrower
-    // than the header's caption: below that a horizontal scroll bar comes.
-    const int floor = SelList->horizontalHeader()->sectionSizeHint(0);
-    const int left = SelList->viewport()->width() - others;
-    SelList->setColumnWidth(0, std::max(floor, std::min(widths_.front(), left)));
+    if (firstColumnGivesWay_ && widths_.size() > 1) {
+        int others = 0;
+        for (std::size_t c = 1; c < widths_.size(); ++c)
+            others += widths_[c];
+        // The designed width where it fits; otherwise the captions give up what
+        // the vertical scroll bar (or a broader frame) takes, so that no
+        // horizontal scroll bar shows. Never narrower than the header's
+        // caption: below that the list scrolls.
+        const int floor = SelList->horizontalHeader()->sectionSizeHint(0);
+        const int left = SelList->viewport()->width() - others;
+        SelList->setColumnWidth(0, std::min(widths_.front(), std::max(floor, left)));
+    }
+    MarkCutCaptions();  // also after a change of font
 }
 
 bool ListSelectionDialog::CaptionIsCut(int row) const
@@ -145,6 +148,7 @@ void ListSelectionDialog::showEvent(QShowEvent* event)
     // A restore from minimized is a spontaneous show; only the opening counts.
     if (!event->spontaneous()) {
         CenterOnDesktop(this);
+        FitFirstColumn();  // the style and fonts are in force now
         FormShow();
     }
 }

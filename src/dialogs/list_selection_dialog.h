@@ -28,6 +28,9 @@ struct ListDialogDesign {
     std::vector<bool> Acceptable;  // per row: may the gesture accept it
     int DefaultRow = 0;
     bool FocusDefaultRow = true;   // also make the default row the current one
+    // The first column narrows below its width where the vertical scroll bar
+    // needs the room, instead of a horizontal scroll bar showing.
+    bool FirstColumnGivesWay = false;
 };
 
 // A design for one of the coefficient tables: caption and "Коэфф." columns.
@@ -39,8 +42,8 @@ ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSiz
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.
-// The first column gives up the room that the vertical scroll bar needs, and a
-// row whose caption does not fit its column carries the caption as tool tip.
+// A row whose caption does not fit its column carries the caption as its tool
+// tip.
 class ListSelectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +71,7 @@ private:
     std::vector<bool> acceptable_;
     int defaultRow_;
     bool focusDefaultRow_;
+    bool firstColumnGivesWay_;
 };
 
 // Enter in any of its forms (main and keypad), whatever the modifiers.

@@ -23,6 +23,7 @@ ListDialogDesign VehicleDialogDesign()
     }
     design.DefaultRow = 2;
     design.FocusDefaultRow = true;
+    design.FirstColumnGivesWay = true;
     return design;
 }
 
