@@ -6,6 +6,7 @@
 #include "app/display_check.h"
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
+#include "app/x11_icon_name.h"
 #include "window/uMain.h"
 
 int RunCalculator(int& argc, char** argv) {
@@ -26,6 +27,7 @@ int RunCalculator(int& argc, char** argv) {
 
     TfrmMain window;
     frmMain = &window;
+    MirrorTitleAsIconName(window);
     window.show();
     const int exitCode = app.exec();
     frmMain = nullptr;
