@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "choices.h"
 #include "uitest/uitest.h"
 #include "window/uMain.h"
 
@@ -63,19 +64,6 @@ struct CheckBoxLook : QCheckBox {
         (box->*(&CheckBoxLook::initStyleOption))(&option);
         return option;
     }
-};
-
-// The dialog that the window's choice button opens, with its designed inside.
-struct Choice {
-    const char* button;
-    const char* dialog;
-    QSize inside;
-};
-
-const Choice Choices[] = {
-    {"Button1", "frmSelbase", {681, 292}},  {"Button3", "frmSelCity", {517, 229}},
-    {"Button4", "frmSelExp", {414, 87}},    {"Button5", "frmSelPower", {406, 109}},
-    {"Button6", "frmSelPeriod", {414, 228}}, {"Button7", "frmSelSrok", {408, 203}},
 };
 
 }  // namespace
@@ -156,16 +144,27 @@ void TestDesktop::dialogsBelongToTheWindow()
     QFETCH(QString, button);
     QFETCH(QString, dialog);
     QPointer<QWidget> opened;
-    QString transientFor, type, name;
+    QString transientFor, type, name, motif;
     OpenFrom(qPrintable(button), [&](QWidget* d) {
         opened = d;
         name = d->objectName();
         transientFor = XProperty(d->winId(), "WM_TRANSIENT_FOR");
         type = XProperty(d->winId(), "_NET_WM_WINDOW_TYPE");
+        motif = XProperty(d->winId(), "_MOTIF_WM_HINTS");
     });
     QCOMPARE(name, dialog);
     QVERIFY2(WindowIn(transientFor) == window_->winId(), qPrintable(transientFor));
     QVERIFY2(type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    // The frame keeps its boxes: the Motif functions (second number) allow
+    // minimising, maximising and closing.
+    const QStringList hints = motif.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    QVERIFY2(hints.size() >= 2, qPrintable(motif));
+    const unsigned functions = hints[1].trimmed().toUInt(nullptr, 16);
+    constexpr unsigned Minimize = 0x8, Maximize = 0x10, Close = 0x20, All = 0x1;
+    const unsigned boxes = Minimize | Maximize | Close;
+    // With "all" set the bits listed are the functions taken away.
+    const unsigned allowed = (functions & All) ? ~functions & boxes : functions & boxes;
+    QVERIFY2(allowed == boxes, qPrintable(motif));
     // Still made and gone within the operation, though it had a parent.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!opened);
