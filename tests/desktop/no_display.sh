@@ -17,7 +17,10 @@ while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((f
 
 run() {  # NAME ENV-ARGS...: the program under `env -i` plus the given variables
   local name=$1; shift
-  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work" "$@" timeout 5 "$program" \
+  # The sanitizers' settings of a sanitizer build pass on.
+  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work" \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "$@" timeout 5 "$program" \
     >"$work/out" 2>"$work/err"
   status=$?
 }
