@@ -78,6 +78,7 @@ private slots:
 
     void dialogsBelongToTheWindow_data();
     void dialogsBelongToTheWindow();
+    void minimisingTheDialogHidesTheWindowToo();
     void dialogFramesAreCentredOnTheScreen_data();
     void dialogFramesAreCentredOnTheScreen();
     void wholeCheckBoxAreaTakesTheMouse_data();
@@ -169,6 +170,38 @@ void TestDesktop::dialogsBelongToTheWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!opened);
     QVERIFY(window_->findChildren<QDialog*>().isEmpty());
+}
+
+namespace {
+
+// What xwininfo tells of a window's map state: "IsViewable", "IsUnMapped", ...
+QString MapState(WId window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    xwininfo.waitForFinished(10000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Map State: (\\w+)")).match(QString::fromUtf8(xwininfo.readAllStandardOutput()));
+    return m.captured(1);
+}
+
+}  // namespace
+
+void TestDesktop::minimisingTheDialogHidesTheWindowToo()
+{
+    // The user's minimise box on the open dialog: the manager hides the
+    // calculator window with it, instead of leaving a window that takes no input.
+    QString windowState, dialogState;
+    OpenFrom("Button4", [&](QWidget* d) {
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("windowminimize"), QString::number(d->winId())}) == 0);
+        (void)QTest::qWaitFor([&] { return MapState(d->winId()) != QLatin1String("IsViewable"); }, 5000);
+        (void)QTest::qWaitFor([&] { return MapState(window_->winId()) != QLatin1String("IsViewable"); }, 2000);
+        dialogState = MapState(d->winId());
+        windowState = MapState(window_->winId());
+    });
+    QCOMPARE(dialogState, QStringLiteral("IsUnMapped"));
+    QCOMPARE(windowState, QStringLiteral("IsUnMapped"));
 }
 
 void TestDesktop::dialogFramesAreCentredOnTheScreen_data() { dialogsBelongToTheWindow_data(); }
