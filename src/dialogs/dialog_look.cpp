@@ -48,6 +48,12 @@ void UseSelectionWindowFrame(QWidget* window)
 
 namespace {
 
+// The window that a dialog belongs to (its parent's window), or none.
+QWidget* OwnerWindow(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
 QMargins FrameMargins(const QWidget* window)
 {
     const QRect inner = window->geometry();
@@ -55,15 +61,6 @@ QMargins FrameMargins(const QWidget* window)
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
-
-}  // namespace
-
-QWidget* OwnerWindow(const QWidget* window)
-{
-    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
-}
-
-namespace {
 
 // The window's frame as the window manager draws it. Before the manager has
 // framed the window it is unknown; the owner's frame, drawn by the same
@@ -77,8 +74,9 @@ QMargins ExpectedFrame(const QWidget* window)
     return frame;
 }
 
-}  // namespace
-
+// Where the frame goes: centred on the available area of the screen that the
+// owner is on (the window's own screen without an owner). Invalid without a
+// screen.
 QRect CenteredFrame(const QWidget* window)
 {
     const QWidget* owner = OwnerWindow(window);
@@ -91,6 +89,8 @@ QRect CenteredFrame(const QWidget* window)
     outer.moveCenter(screen->availableGeometry().center());
     return outer;
 }
+
+}  // namespace
 
 void CenterOnDesktop(QWidget* window)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QRect>
 #include <QSize>
 
 class QTableView;
@@ -23,15 +22,10 @@ QFont DialogFont();
 // maximize and close boxes, no context help.
 void UseSelectionWindowFrame(QWidget* window);
 
-// The window that a dialog belongs to (its parent's window), or none.
-QWidget* OwnerWindow(const QWidget* window);
-
-// Where the window's frame goes when centred on the available area of the
-// screen that its owner is on (its own screen without an owner). An invalid
-// rectangle when there is no screen.
-QRect CenteredFrame(const QWidget* window);
-
-// Moves the window so that its frame is centred as CenteredFrame tells.
+// Moves the window so that its frame is centred on the available area of the
+// screen that its owner (the parent's window) is on, or of its own screen
+// without an owner. The frame counts, also before the window manager has
+// drawn it.
 void CenterOnDesktop(QWidget* window);
 
 // The report-view settings of every selection list: headers, grid, whole-row
