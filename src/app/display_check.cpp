@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStringList>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -61,11 +65,23 @@ bool WaylandDisplayAnswers()
     return open;
 }
 
+// Qt's Wayland platforms are plugins of their own, often not installed; without
+// one Qt cannot use a compositor however well it answers.
+bool WaylandPlatformInstalled()
+{
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : folders)
+        if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool DisplayCanBeOpened()
 {
     if (IsSet("QT_QPA_PLATFORM"))
         return true;
-    return XDisplayAnswers() || WaylandDisplayAnswers();
+    return XDisplayAnswers() || (WaylandDisplayAnswers() && WaylandPlatformInstalled());
 }

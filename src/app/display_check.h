@@ -9,5 +9,5 @@ inline constexpr char NoDisplayMessage[] =
 // application object is made: without one Qt aborts with a core dump. An
 // explicit QT_QPA_PLATFORM is taken as it stands (true). Otherwise true when
 // the X display of DISPLAY accepts a connection, or a Wayland compositor
-// listens on the socket of WAYLAND_DISPLAY.
+// listens on the socket of WAYLAND_DISPLAY and Qt has a Wayland platform.
 bool DisplayCanBeOpened();
