@@ -1,8 +1,8 @@
 // The calculator window and its dialogs on a real X server with a window
-// manager (run through xvfb_openbox.sh): the dialogs belong to the window,
-// frames are centred on the window's screen, the whole area of a check box
-// takes the mouse, the vehicle dialog fits its columns, and the window's icon
-// name is its title. The offscreen platform has no frames and no X properties.
+// manager (run through xvfb_openbox.sh): the dialogs belong to the window and
+// are minimised with it, their frames are centred on the window's screen, the
+// whole area of a check box takes the mouse, the vehicle dialog fits its
+// columns, and the window's icon name is its title. The offscreen platform has no frames and no X properties.
 
 #include <QCheckBox>
 #include <QDialog>
@@ -54,6 +54,44 @@ WId WindowIn(const QString& property)
 bool WaitForFrame(QWidget* window)
 {
     return QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+}
+
+// The frame that the window manager drew around a window, as the X server has
+// it: the window's place and size (xwininfo) grown by its _NET_FRAME_EXTENTS.
+// Invalid while the window has no frame.
+QRect FrameOnServer(WId window)
+{
+    const QRegularExpressionMatch extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                                .match(XProperty(window, "_NET_FRAME_EXTENTS"));
+    if (!extents.hasMatch())
+        return {};
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    xwininfo.waitForFinished(10000);
+    const QString info = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto value = [&info](const char* label) {
+        const QRegularExpression line(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return line.match(info).captured(1).toInt();
+    };
+    const int left = extents.captured(1).toInt(), right = extents.captured(2).toInt();
+    const int top = extents.captured(3).toInt(), bottom = extents.captured(4).toInt();
+    return {value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
+            value("Width") + left + right, value("Height") + top + bottom};
+}
+
+// The frame once the manager has drawn it and stopped moving it; invalid when
+// it never came.
+QRect SettledFrame(WId window)
+{
+    QRect last;
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(100);
+        const QRect now = FrameOnServer(window);
+        if (now.isValid() && now == last)
+            return now;
+        last = now;
+    }
+    return {};
 }
 
 // The look a check box is drawn with, as its own paintEvent asks for it.
@@ -215,9 +253,8 @@ void TestDesktop::dialogFramesAreCentredOnTheScreen()
     QVERIFY(QTest::qWaitFor([this] { return window_->frameGeometry().topLeft() == QPoint(20, 30); }, 5000));
     QRect frame, inside, screen;
     OpenFrom(qPrintable(button), [&](QWidget* d) {
-        QVERIFY2(WaitForFrame(d), "the window manager gave the dialog no frame");
-        QTest::qWait(200);  // the manager may still place it
-        frame = d->frameGeometry();
+        frame = SettledFrame(d->winId());
+        QVERIFY2(frame.isValid(), "the window manager gave the dialog no frame");
         inside = d->geometry();
         screen = window_->screen()->availableGeometry();
     });
