@@ -1,12 +1,20 @@
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "app/display_check.h"
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
+#include "app/x11_icon_name.h"
 #include "window/uMain.h"
 
 int RunCalculator(int& argc, char** argv) {
+    // Qt would abort with a core dump; one plain line and status 1 instead.
+    if (!DisplayCanBeOpened()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage);
+        return 1;
+    }
     // Put in force once the application object exists; without it the keys stay as they are.
     char layoutName[KeyboardLayoutNameLength];
     std::strcpy(layoutName, RussianKeyboardLayout);
@@ -19,6 +27,7 @@ int RunCalculator(int& argc, char** argv) {
 
     TfrmMain window;
     frmMain = &window;
+    MirrorTitleAsIconName(window);
     window.show();
     const int exitCode = app.exec();
     frmMain = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMargins>
 #include <QPalette>
 #include <QScreen>
 #include <QTableView>
@@ -39,18 +40,69 @@ QFont DialogFont()
 
 void UseSelectionWindowFrame(QWidget* window)
 {
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // A dialog type, so that with a parent it is that window's transient:
+    // no task-bar entry of its own, kept above its owner, minimised with it.
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
 
+namespace {
+
+// The window that a dialog belongs to (its parent's window), or none.
+QWidget* OwnerWindow(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window's frame as the window manager draws it. Before the manager has
+// framed the window it is unknown; the owner's frame, drawn by the same
+// manager, stands in for it.
+QMargins ExpectedFrame(const QWidget* window)
+{
+    const QMargins frame = FrameMargins(window);
+    const QWidget* owner = OwnerWindow(window);
+    if (frame.isNull() && owner && owner->isVisible())
+        return FrameMargins(owner);
+    return frame;
+}
+
+// Where the frame goes: centred on the available area of the screen that the
+// owner is on (the window's own screen without an owner). Invalid without a
+// screen.
+QRect CenteredFrame(const QWidget* window)
+{
+    const QWidget* owner = OwnerWindow(window);
+    const QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    QRect outer(QPoint(0, 0), window->size().grownBy(ExpectedFrame(window)));
+    outer.moveCenter(screen->availableGeometry().center());
+    return outer;
+}
+
+}  // namespace
+
 void CenterOnDesktop(QWidget* window)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect outer = CenteredFrame(window);
+    if (!outer.isValid())
         return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    // Placed by its inside: move() counts from the frame only once Qt knows
+    // the frame, and a window not yet framed would land one title bar too low.
+    const QMargins frame = ExpectedFrame(window);
+    const QPoint inside = outer.topLeft() + QPoint(frame.left(), frame.top());
+    const QPoint knownFrame = window->geometry().topLeft() - window->pos();
+    window->move(inside - knownFrame);
 }
 
 void UseReportView(QTableView* view, const QFont& windowFont)

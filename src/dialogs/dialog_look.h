@@ -18,12 +18,14 @@ QSize Scaled(const QWidget* widget, QSize designed);
 // "MS Sans Serif" 8 pt; the nearest sans serif stands in where it is missing.
 QFont DialogFont();
 
-// Ordinary resizable top-level frame: title bar, window menu, minimize,
+// Ordinary resizable top-level dialog frame: title bar, window menu, minimize,
 // maximize and close boxes, no context help.
 void UseSelectionWindowFrame(QWidget* window);
 
-// Moves the window so that its frame is centred on the primary screen's
-// available area.
+// Moves the window so that its frame is centred on the available area of the
+// screen that its owner (the parent's window) is on, or of its own screen
+// without an owner. The frame counts, also before the window manager has
+// drawn it.
 void CenterOnDesktop(QWidget* window);
 
 // The report-view settings of every selection list: headers, grid, whole-row

@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "dialogs/dialog_look.h"
 
@@ -38,8 +41,11 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
                                static_cast<int>(design.Columns.size()), this)),
       acceptable_(design.Acceptable),
       defaultRow_(design.DefaultRow),
-      focusDefaultRow_(design.FocusDefaultRow)
+      focusDefaultRow_(design.FocusDefaultRow),
+      firstColumnGivesWay_(design.FirstColumnGivesWay)
 {
+    for (const ListColumn& column : design.Columns)
+        widths_.push_back(Scaled(this, column.Width));
     setObjectName(design.ObjectName);
     setWindowTitle(design.Title);
     UseSelectionWindowFrame(this);
@@ -52,7 +58,7 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
         auto* header = new QTableWidgetItem(design.Columns[static_cast<std::size_t>(c)].Header);
         header->setTextAlignment(align);
         SelList->setHorizontalHeaderItem(c, header);
-        SelList->setColumnWidth(c, Scaled(this, design.Columns[static_cast<std::size_t>(c)].Width));
+        SelList->setColumnWidth(c, widths_[static_cast<std::size_t>(c)]);
         for (int r = 0; r < SelList->rowCount(); ++r) {
             const auto& texts = design.Rows[static_cast<std::size_t>(r)];
             auto* item = new QTableWidgetItem(
@@ -64,6 +70,12 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     }
     SelList->installEventFilter(this);
     SelList->viewport()->installEventFilter(this);
+    connect(SelList->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column) {
+                if (column == 0)
+                    MarkCutCaptions();
+            });
+    MarkCutCaptions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +97,49 @@ bool ListSelectionDialog::eventFilter(QObject* watched, QEvent* event)
         SelListDblClick();
         return true;
     }
+    if (watched == SelList->viewport() && event->type() == QEvent::Resize)
+        FitFirstColumn();
     return QDialog::eventFilter(watched, event);
+}
+
+void ListSelectionDialog::FitFirstColumn()
+{
+    if (firstColumnGivesWay_ && widths_.size() > 1) {
+        int others = 0;
+        for (std::size_t c = 1; c < widths_.size(); ++c)
+            others += widths_[c];
+        // The designed width where it fits; otherwise the captions give up what
+        // the vertical scroll bar (or a broader frame) takes, so that no
+        // horizontal scroll bar shows. Never narrower than the header's
+        // caption: below that the list scrolls.
+        const int floor = SelList->horizontalHeader()->sectionSizeHint(0);
+        const int left = SelList->viewport()->width() - others;
+        SelList->setColumnWidth(0, std::min(widths_.front(), std::max(floor, left)));
+    }
+    MarkCutCaptions();  // also after a change of font
+}
+
+bool ListSelectionDialog::CaptionIsCut(int row) const
+{
+    const QTableWidgetItem* item = SelList->item(row, 0);
+    if (!item)
+        return false;
+    // The room the view gives the text: the cell less its grid line and the
+    // item's text margins.
+    const int grid = SelList->showGrid() ? 1 : 0;
+    const int margin = SelList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, SelList) + 1;
+    const int room = SelList->columnWidth(0) - grid - 2 * margin;
+    return SelList->fontMetrics().horizontalAdvance(item->text()) > room;
+}
+
+void ListSelectionDialog::MarkCutCaptions()
+{
+    for (int r = 0; r < SelList->rowCount(); ++r) {
+        const QString tip = CaptionIsCut(r) ? SelList->item(r, 0)->text() : QString();
+        for (int c = 0; c < SelList->columnCount(); ++c)
+            if (QTableWidgetItem* item = SelList->item(r, c))
+                item->setToolTip(tip);
+    }
 }
 
 void ListSelectionDialog::showEvent(QShowEvent* event)
@@ -94,6 +148,7 @@ void ListSelectionDialog::showEvent(QShowEvent* event)
     // A restore from minimized is a spontaneous show; only the opening counts.
     if (!event->spontaneous()) {
         CenterOnDesktop(this);
+        FitFirstColumn();  // the style and fonts are in force now
         FormShow();
     }
 }

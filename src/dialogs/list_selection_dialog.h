@@ -28,6 +28,9 @@ struct ListDialogDesign {
     std::vector<bool> Acceptable;  // per row: may the gesture accept it
     int DefaultRow = 0;
     bool FocusDefaultRow = true;   // also make the default row the current one
+    // The first column narrows below its width where the vertical scroll bar
+    // needs the room, instead of a horizontal scroll bar showing.
+    bool FirstColumnGivesWay = false;
 };
 
 // A design for one of the coefficient tables: caption and "Коэфф." columns.
@@ -39,6 +42,8 @@ ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSiz
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.
+// A row whose caption does not fit its column carries the caption as its tool
+// tip.
 class ListSelectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,10 +63,15 @@ private:
     void FormShow();
     void SelListDblClick();
     bool SelListKeyDown(const QKeyEvent* event);  // true when the key is used up
+    void FitFirstColumn();
+    bool CaptionIsCut(int row) const;
+    void MarkCutCaptions();
 
+    std::vector<int> widths_;  // the designed column widths, scaled
     std::vector<bool> acceptable_;
     int defaultRow_;
     bool focusDefaultRow_;
+    bool firstColumnGivesWay_;
 };
 
 // Enter in any of its forms (main and keypad), whatever the modifiers.

@@ -7,38 +7,39 @@
 #include "dialogs/uSelPower.h"
 #include "dialogs/uSelSrok.h"
 
-QtSelectionOperations::QtSelectionOperations(std::optional<std::filesystem::path> territoryFile)
-    : territoryFile_(std::move(territoryFile))
+QtSelectionOperations::QtSelectionOperations(std::optional<std::filesystem::path> territoryFile,
+                                             QWidget* parent)
+    : territoryFile_(std::move(territoryFile)), parent_(parent)
 {
 }
 
 bool QtSelectionOperations::SelectVehicleType(std::string& caption, bool& isTractor,
                                               double& baseRate, std::uint8_t& vehicleRow)
 {
-    return ::SelectVehicleType(caption, isTractor, baseRate, vehicleRow);
+    return ::SelectVehicleType(caption, isTractor, baseRate, vehicleRow, parent_);
 }
 
 bool QtSelectionOperations::SelectTerritory(std::string& name, double& k1, double& k2)
 {
-    return ::SelectTerritory(name, k1, k2, territoryFile_ ? *territoryFile_ : TerritoryFilePath());
+    return ::SelectTerritory(name, k1, k2, territoryFile_ ? *territoryFile_ : TerritoryFilePath(), parent_);
 }
 
 bool QtSelectionOperations::SelectExperience(std::string& caption, double& kvs)
 {
-    return ::SelectExperience(caption, kvs);
+    return ::SelectExperience(caption, kvs, parent_);
 }
 
 bool QtSelectionOperations::SelectPower(std::string& caption, double& km)
 {
-    return ::SelectPower(caption, km);
+    return ::SelectPower(caption, km, parent_);
 }
 
 bool QtSelectionOperations::SelectPeriod(std::string& caption, double& ks)
 {
-    return ::SelectPeriod(caption, ks);
+    return ::SelectPeriod(caption, ks, parent_);
 }
 
 bool QtSelectionOperations::SelectTerm(std::string& caption, double& kp)
 {
-    return ::SelectTerm(caption, kp);
+    return ::SelectTerm(caption, kp, parent_);
 }

@@ -5,13 +5,18 @@
 
 #include "dialogs/selection_operations.h"
 
+class QWidget;
+
 // The selection operations of the calculator window, each through its real
 // modal dialog.
 class QtSelectionOperations : public SelectionOperations {
 public:
     // Without a file the territory dialog reads the one beside the executable,
-    // its path formed anew at every opening.
-    explicit QtSelectionOperations(std::optional<std::filesystem::path> territoryFile = std::nullopt);
+    // its path formed anew at every opening. The dialogs belong to `parent`, the
+    // calculator window: they stay above it, share its task-bar entry and are
+    // centred on its screen.
+    explicit QtSelectionOperations(std::optional<std::filesystem::path> territoryFile = std::nullopt,
+                                   QWidget* parent = nullptr);
 
     bool SelectVehicleType(std::string& caption, bool& isTractor, double& baseRate,
                            std::uint8_t& vehicleRow) override;
@@ -23,4 +28,5 @@ public:
 
 private:
     std::optional<std::filesystem::path> territoryFile_;
+    QWidget* parent_;
 };

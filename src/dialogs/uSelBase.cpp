@@ -23,6 +23,7 @@ ListDialogDesign VehicleDialogDesign()
     }
     design.DefaultRow = 2;
     design.FocusDefaultRow = true;
+    design.FirstColumnGivesWay = true;
     return design;
 }
 
@@ -31,9 +32,9 @@ ListDialogDesign VehicleDialogDesign()
 TfrmSelbase::TfrmSelbase(QWidget* parent) : ListSelectionDialog(VehicleDialogDesign(), parent) {}
 
 bool SelectVehicleType(std::string& caption, bool& isTractor, double& baseRate,
-                       std::uint8_t& vehicleRow)
+                       std::uint8_t& vehicleRow, QWidget* parent)
 {
-    TfrmSelbase dialog;
+    TfrmSelbase dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TakeVehicleRow(dialog.SelectedRow(), caption, isTractor, baseRate, vehicleRow);

@@ -15,6 +15,7 @@ public:
 
 // Shows the dialog; on acceptance writes the four outputs of the chosen row and
 // returns true, otherwise writes nothing. The dialog lives on this call's stack,
-// so it goes on every path out, an exception too.
+// so it goes on every path out, an exception too. With a parent it is that
+// window's dialog, still a top-level window of its own.
 bool SelectVehicleType(std::string& caption, bool& isTractor, double& baseRate,
-                       std::uint8_t& vehicleRow);
+                       std::uint8_t& vehicleRow, QWidget* parent = nullptr);

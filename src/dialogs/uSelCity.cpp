@@ -211,9 +211,10 @@ void TfrmSelCity::SelectFirstRow()
         SelectRow(0);
 }
 
-bool SelectTerritory(std::string& name, double& k1, double& k2, const std::filesystem::path& file)
+bool SelectTerritory(std::string& name, double& k1, double& k2, const std::filesystem::path& file,
+                     QWidget* parent)
 {
-    TfrmSelCity dialog(file);
+    TfrmSelCity dialog(file, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const TerritoryRecord& record = dialog.SelectedRecord();

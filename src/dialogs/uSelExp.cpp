@@ -11,9 +11,9 @@ TfrmSelExp::TfrmSelExp(QWidget* parent)
 {
 }
 
-bool SelectExperience(std::string& caption, double& kvs)
+bool SelectExperience(std::string& caption, double& kvs, QWidget* parent)
 {
-    TfrmSelExp dialog;
+    TfrmSelExp dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TakeCoefficientRow(KvsTable, dialog.SelectedRow(), caption, kvs);

@@ -14,4 +14,4 @@ public:
 // Shows the dialog; on acceptance writes the coefficient and then the caption
 // of the chosen row and returns true, otherwise writes nothing. The dialog lives
 // on this call's stack, so it goes on every path out, an exception too.
-bool SelectExperience(std::string& caption, double& kvs);
+bool SelectExperience(std::string& caption, double& kvs, QWidget* parent = nullptr);

@@ -11,9 +11,9 @@ TfrmSelPeriod::TfrmSelPeriod(QWidget* parent)
 {
 }
 
-bool SelectPeriod(std::string& caption, double& ks)
+bool SelectPeriod(std::string& caption, double& ks, QWidget* parent)
 {
-    TfrmSelPeriod dialog;
+    TfrmSelPeriod dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TakeCoefficientRow(KsTable, dialog.SelectedRow(), caption, ks);

@@ -11,9 +11,9 @@ TfrmSelPower::TfrmSelPower(QWidget* parent)
 {
 }
 
-bool SelectPower(std::string& caption, double& km)
+bool SelectPower(std::string& caption, double& km, QWidget* parent)
 {
-    TfrmSelPower dialog;
+    TfrmSelPower dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TakeCoefficientRow(KmTable, dialog.SelectedRow(), caption, km);

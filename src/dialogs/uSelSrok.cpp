@@ -11,9 +11,9 @@ TfrmSelSrok::TfrmSelSrok(QWidget* parent)
 {
 }
 
-bool SelectTerm(std::string& caption, double& kp)
+bool SelectTerm(std::string& caption, double& kp, QWidget* parent)
 {
-    TfrmSelSrok dialog;
+    TfrmSelSrok dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TakeCoefficientRow(KpTable, dialog.SelectedRow(), caption, kp);

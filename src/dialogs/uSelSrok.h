@@ -15,4 +15,4 @@ public:
 // Shows the dialog; on acceptance writes the coefficient and then the caption
 // of the chosen row and returns true, otherwise writes nothing. The dialog lives
 // on this call's stack, so it goes on every path out, an exception too.
-bool SelectTerm(std::string& caption, double& kp);
+bool SelectTerm(std::string& caption, double& kp, QWidget* parent = nullptr);

@@ -14,6 +14,7 @@
 #include "dialogs/qt_selection_operations.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
+#include "window/whole_area_check_box.h"
 #include "window/window_fonts.h"
 
 TfrmMain* frmMain = nullptr;
@@ -49,7 +50,8 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 
 TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* parent)
     : QWidget(parent), selections_(std::move(selections)) {
-    if (!selections_) selections_ = std::make_unique<QtSelectionOperations>();
+    // The dialogs belong to this window.
+    if (!selections_) selections_ = std::make_unique<QtSelectionOperations>(std::nullopt, this);
     SetUpWindow();
     CreateControls();
     SetTabOrder();
@@ -92,6 +94,8 @@ void TfrmMain::SetUpWindow() {
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text("Расчет тарифа по ОСАГО (2006г.)"));
+    // Task bars and pagers that label a window by its icon name show the title too.
+    setWindowIconText(windowTitle());
     setWindowIcon(ProgramIcon());
     // Outer 546 x 408 with an ordinary frame; the controls need 531 x 364 inside.
     resize(Px(538), Px(374));
@@ -107,7 +111,7 @@ void TfrmMain::SetUpWindow() {
 void TfrmMain::CreateControls() {
     const auto checkBox = [this](const char* name, const char* caption, int left, int top,
                                  int width) {
-        auto* box = new QCheckBox(Text(caption), this);
+        auto* box = new WholeAreaCheckBox(Text(caption), this);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(Px(left), Px(top), Px(width), Px(CheckBoxHeight));
         return box;

@@ -1,5 +1,5 @@
 // Every selection dialog opened and closed a thousand times through its
-// selection operation: afterwards no file descriptor more is open, no widget is
+// selection operation, as a dialog of a window: afterwards no file descriptor more is open, no widget is
 // left over and the heap has not grown. Run in the sanitizer build too, where
 // LeakSanitizer checks the rest at exit.
 
@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QTest>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -184,8 +185,13 @@ void TestDialogResources::openAndClose_data()
 void TestDialogResources::openAndClose()
 {
     QFETCH(Open, open);
-    QtSelectionOperations selections(file_);
+    // The dialogs belong to a window, as they do to the calculator's.
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QtSelectionOperations selections(file_, &owner);
     const int topLevels = int(QApplication::topLevelWidgets().size());
+    const qsizetype ownerChildren = owner.children().size();
 
     // Every other opening accepts with Enter, the rest close the window.
     const auto once = [&](int i) {
@@ -228,6 +234,7 @@ void TestDialogResources::openAndClose()
         added.removeOne(d);
     QVERIFY2(added.isEmpty(), qPrintable("left open: " + added.join(", ")));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), topLevels);
+    QCOMPARE(owner.children().size(), ownerChildren);
     const std::size_t grown = HeapInUse() > heap ? HeapInUse() - heap : 0;
     qInfo("heap grew by %zu bytes over %d openings", grown, Openings);
     QVERIFY2(grown < HeapSlack, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));

@@ -32,7 +32,9 @@ void TryDrive(std::function<void(QWidget*)> drive, QByteArray test)
         return;
     }
     const QPointer<QWidget> guard(dialog);
-    if (!QTest::qWaitForWindowActive(dialog)) {
+    // Not QTest::qWaitForWindowActive: it counts a dialog as active while its
+    // owner still has the focus.
+    if (!QTest::qWaitFor([&guard] { return !guard || guard->isActiveWindow(); }) || !guard) {
         QTest::qFail("the modal dialog never became active", __FILE__, __LINE__);
         if (guard)
             CloseModal(guard);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The calculator's main X window as task bars see it: the icon name is the
+# window title, and the class is the desktop entry's StartupWMClass.
+#   identity.sh PROGRAM DESKTOP-ENTRY      (on a display: run it through xvfb_openbox.sh)
+set -euo pipefail
+program=$1 entry=$2
+title='Расчет тарифа по ОСАГО (2006г.)'
+export LC_ALL=C.UTF-8  # xprop and xwininfo write UTF-8 texts as they are
+log=$(mktemp)
+app_pid=
+cleanup() {
+  local status=$?
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  rm -f "$log"
+  exit "$status"
+}
+trap cleanup EXIT
+
+"$program" >"$log" 2>&1 &
+app_pid=$!
+window=
+for _ in $(seq 200); do
+  kill -0 "$app_pid" 2>/dev/null || { echo "the program ended:" >&2; cat "$log" >&2; exit 1; }
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1 || true)
+  [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  window=
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window \"$title\" did not come up" >&2; cat "$log" >&2; exit 1; }
+
+failed=0
+expect() {  # PROPERTY EXPECTED-LINE
+  local got
+  got=$(xprop -id "$window" "$1")
+  if [ "$got" = "$2" ]; then echo "ok: $got"; else echo "FAIL: $1 is <$got>, wanted <$2>" >&2; failed=1; fi
+}
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || { echo "no StartupWMClass in $entry" >&2; exit 1; }
+expect _NET_WM_NAME "_NET_WM_NAME(UTF8_STRING) = \"$title\""
+expect _NET_WM_ICON_NAME "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\""
+# The ICCCM name in the encoding of the ICCCM title.
+wm_name=$(xprop -id "$window" WM_NAME)
+expect WM_ICON_NAME "$(printf '%s' "$wm_name" | sed 's/^WM_NAME/WM_ICON_NAME/')"
+case "$wm_name" in *"\"$title\"") ;; *) echo "FAIL: WM_NAME is <$wm_name>" >&2; failed=1 ;; esac
+expect WM_CLASS "WM_CLASS(STRING) = \"$(basename "$program")\", \"$wm_class\""
+exit "$failed"
