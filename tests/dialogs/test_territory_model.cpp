@@ -12,23 +12,26 @@
 
 namespace {
 
-TerritoryList ListOf(const QStringList& names)
+// The records as the territory file holds them.
+TerritoryRecords ListOf(const QStringList& names)
 {
-    TerritoryList list;
+    std::string bytes;
     for (const QString& name : names) {
         std::string cp1251;
         if (!Utf8ToCp1251(name.toStdString(), cp1251))
             qFatal("fixture name outside cp1251");
-        list.push_back({cp1251, 0, 0});
+        unsigned char record[TerritoryRecordSize];
+        EncodeTerritoryRecord({cp1251, 0, 0}, record);
+        bytes.append(reinterpret_cast<const char*>(record), TerritoryRecordSize);
     }
-    return list;
+    return TerritoryRecords(bytes);
 }
 
-QList<int> ShownRecords(const TerritoryModel& model, const TerritoryList& list)
+QList<int> ShownRecords(const TerritoryModel& model)
 {
     QList<int> shown;
     for (int r = 0; r < model.rowCount(); ++r)
-        shown << int(&model.RecordAt(r) - list.data());
+        shown << int(model.RecordIndex(r));
     return shown;
 }
 
@@ -72,10 +75,10 @@ private slots:
     {
         QFETCH(QStringList, names);
         QFETCH(QString, filter);
-        const TerritoryList list = ListOf(names);
+        const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         model.ApplyFilter(filter);
-        QCOMPARE(ShownRecords(model, list), Expected(names, filter));
+        QCOMPARE(ShownRecords(model), Expected(names, filter));
     }
 
     void manyRandomNames()
@@ -92,7 +95,7 @@ private slots:
                 name.insert(random.bounded(name.size() + 1), QStringLiteral("пРоЧиЕ"));
             names << name;
         }
-        const TerritoryList list = ListOf(names);
+        const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
             QString filter;
@@ -100,7 +103,7 @@ private slots:
             for (int k = 0; k < length; ++k)
                 filter += letters[random.bounded(letters.size())];
             model.ApplyFilter(filter);
-            QCOMPARE(ShownRecords(model, list), Expected(names, filter));
+            QCOMPARE(ShownRecords(model), Expected(names, filter));
         }
     }
 };
