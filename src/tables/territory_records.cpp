@@ -188,7 +188,7 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept
         if (out.Allocate(count) && CanMap(SpareFor(count * TerritoryRecordSize)))
             break;
         out.Release();
-        records /= 2;
+        records -= records / 4 + 1;  // fine steps: each keeps three quarters
     }
     if (records == 0)
         return out;
