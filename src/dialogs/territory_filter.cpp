@@ -11,8 +11,7 @@
 
 namespace {
 
-// Records (or shown rows) between two looks at the clock.
-constexpr std::size_t Block = 16384;
+constexpr std::size_t Block = TerritoryFilter::SliceRecords;
 
 using UpperTable = std::array<char, 256>;
 

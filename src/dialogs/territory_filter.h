@@ -27,6 +27,9 @@
 // found so far are the result.
 class TerritoryFilter {
 public:
+    // Records (or rows) handled between two looks at the clock.
+    static constexpr std::size_t SliceRecords = 16384;
+
     // Rows are counted as int by the view: records past the largest int are never shown.
     explicit TerritoryFilter(const TerritoryRecords& records);
     ~TerritoryFilter();
@@ -41,6 +44,9 @@ public:
     bool Pending() const { return pending_ != nullptr; }
     // Shows the finished change (after Work() returned true).
     void Commit() noexcept;
+
+    // Whether the upper-cased names and the marks have been built.
+    bool FilterDataBuilt() const { return sized_ && (direct_ || built_ == count_); }
 
     // The text whose rows are shown, and those rows.
     const std::string& ShownText() const;
