@@ -1,6 +1,8 @@
 // Reading the territory file against the floor of reading the same bytes with
-// one read call. The ratio of BM_LoadTerritories to BM_ReadFloor at the same
-// size is the figure; both are measured in the same run.
+// one read call into fresh memory: the records in place (ReadTerritoryFile, as
+// the dialog reads them) and the decoded list (LoadTerritoriesFrom). The ratios
+// to BM_ReadFloor at the same size are the figures; all are measured in the
+// same run.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 namespace {
 
@@ -30,6 +33,26 @@ void BM_ReadFloor(benchmark::State& state) { RunReadFloor(state); }
 BENCHMARK(BM_ReadFloor)->Apply(Sizes);
 
 // The records are released outside the timing: the dialog does that when it goes.
+void BM_ReadTerritoryFile(benchmark::State& state)
+{
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const auto& file = Territories().File(records);
+    for (auto _ : state) {
+        TerritoryRecords read;
+        const auto start = Clock::now();
+        read = ReadTerritoryFile(file);
+        benchmark::DoNotOptimize(read.Bytes(0));
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (read.size() != records) {
+            state.SkipWithError("the generated file did not read whole");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_ReadTerritoryFile)->Apply(Sizes);
+
 void BM_LoadTerritories(benchmark::State& state)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
@@ -54,9 +77,13 @@ BENCHMARK(BM_LoadTerritories)->Apply(Sizes);
 int main(int argc, char** argv)
 {
     std::vector<Ratio> ratios;
-    for (const char* size : {"1000", "10000", "150000"})
+    for (const char* size : {"1000", "10000", "150000"}) {
+        ratios.push_back({std::string("ReadTerritoryFile, ") + size + " records",
+                          {std::string("BM_ReadTerritoryFile/") + size},
+                          {std::string("BM_ReadFloor/") + size}, 1.5, 0, {}});
         ratios.push_back({std::string("LoadTerritories, ") + size + " records",
                           {std::string("BM_LoadTerritories/") + size},
                           {std::string("BM_ReadFloor/") + size}, 0, 0, {}});
+    }
     return RunWithRatios(argc, argv, ratios);
 }

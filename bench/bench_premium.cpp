@@ -2,11 +2,14 @@
 // coefficients it multiplies. Recalculate is private to the controller, so it is
 // reached the shortest way a user has: a pick in the class list runs
 // KbmBoxChange, which looks up Kbm and recalculates (fake controls, no toolkit).
-// BM_ComputeTariffAndText is the same work without the controller.
+// BM_ComputeTariffAndText is the same work without the controller. The floor is
+// the bare product with the fixed formatting any premium text needs
+// (snprintf "%9.2f"); the bare product alone is shown beside it.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 
 #include "bench/ratio_report.h"
 #include "calc-script/fake_window.h"
@@ -53,6 +56,26 @@ void BM_ProductFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ProductFloor);
 
+// The floor: the same product, written with snprintf("%9.2f") as any premium
+// text must be.
+void BM_ProductAndTextFloor(benchmark::State& state)
+{
+    FakeWindow window;
+    ChooseEverything(window);
+    TariffState s = window.Controller.State();
+    int pick = 0;
+    char text[64];
+    for (auto _ : state) {
+        s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
+        pick = (pick + 1) % KbmClassCount;
+        benchmark::DoNotOptimize(s);
+        const double tariff = static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        std::snprintf(text, sizeof text, "%9.2f", tariff);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ProductAndTextFloor);
+
 void BM_RecalculateThroughController(benchmark::State& state)
 {
     FakeWindow window;
@@ -91,7 +114,9 @@ int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv,
                          {{"Recalculate + text, through the controller",
-                           {"BM_RecalculateThroughController"}, {"BM_ProductFloor"}, 0, 0, {}},
+                           {"BM_RecalculateThroughController"}, {"BM_ProductAndTextFloor"}, 0, 0, {}},
                           {"ComputeTariff + PremiumText", {"BM_ComputeTariffAndText"},
+                           {"BM_ProductAndTextFloor"}, 0, 0, {}},
+                          {"  against the bare product alone", {"BM_ComputeTariffAndText"},
                            {"BM_ProductFloor"}, 0, 0, {}}});
 }

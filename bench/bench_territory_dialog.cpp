@@ -1,10 +1,14 @@
 // The territory dialog at scale, on the offscreen platform:
-// - the filter step (upper-casing, matching, rebuilding the shown rows and
-//   resetting the model, with the view attached) for the keystrokes "м", "мо",
-//   "мос", a miss and back to empty, against one memmem-style pass over the
-//   same upper-cased names;
-// - opening the dialog up to its first paint, against reading the file with
-//   one read call plus opening the same dialog over a screenful of records.
+// - a filter keystroke up to the repainted list: a first letter, texts that
+//   extend the one before (a miss among them), a Backspace and clearing. A
+//   letter is held to one memmem-style pass over the upper-cased names; a
+//   Backspace and clearing, which need no search, to a bare table view's model
+//   reset to the same row count, repainted;
+// - opening the dialog up to its first painted frame, against a bare dialog
+//   with a table view over the file's bytes read into fresh memory, opened the
+//   same way; with the resident memory each opening adds;
+// - the first filter after an opening, which builds the filter data, against
+//   the same pass over the names.
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +22,26 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QVBoxLayout>
+
 #include "bench/ratio_report.h"
 #include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
+#include "dialogs/territory_filter.h"
 #include "dialogs/uSelCity.h"
+#include "engine/number_text.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 namespace {
 
@@ -41,19 +53,20 @@ double Since(Clock::time_point start)
 }
 
 // Each step goes from the text before it to its own text, as typed.
+enum StepKind { FirstLetter, Extends, Shortens };
 struct Step {
     const char* Before;
     const char* Key;
+    StepKind Kind;
 };
-constexpr std::array<Step, 5> Steps{{
-    {"", "м"},
-    {"м", "мо"},
-    {"мо", "мос"},
-    {"мос", "мосъ"},  // no generated name holds a hard sign
-    {"мосъ", ""},
+constexpr std::array<Step, 6> Steps{{
+    {"", "м", FirstLetter},
+    {"м", "мо", Extends},
+    {"мо", "мос", Extends},
+    {"мос", "мосъ", Extends},  // no generated name holds a hard sign
+    {"мос", "мо", Shortens},   // Backspace
+    {"мосъ", "", Shortens},    // clearing
 }};
-
-constexpr int ScreenfulRecords = 20;  // more rows than the designed list shows
 
 // Notes the first paint of a widget.
 class PaintWatch : public QObject {
@@ -91,6 +104,81 @@ private:
     bool painted_ = false;
 };
 
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The least a table over the file's bytes does: a row per record, its name and
+// coefficients decoded when the view asks, all cells alike.
+class BareModel : public QAbstractTableModel {
+public:
+    BareModel(const unsigned char* bytes, std::size_t records, int rows)
+        : bytes_(bytes), records_(records), rows_(rows)
+    {
+    }
+
+    void SetRows(int rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || records_ == 0)
+            return {};
+        const TerritoryRecord record =
+            DecodeTerritoryRecord(bytes_ + std::size_t(index.row()) % records_ * TerritoryRecordSize);
+        if (index.column() == 0)
+            return QString::fromStdString(Cp1251ToUtf8(record.Name));
+        return QString::fromStdString(
+            CoefficientColumnText(index.column() == 1 ? record.TerritoryK1 : record.TerritoryK2, ","));
+    }
+
+private:
+    const unsigned char* bytes_;
+    std::size_t records_;
+    int rows_;
+};
+
+// A QDialog holding only a table view, the dialog's size.
+struct BareDialog {
+    BareDialog(const unsigned char* bytes, std::size_t records, int rows) : model(bytes, records, rows)
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new QTableView(&dialog);
+        layout->addWidget(view);
+        view->setModel(&model);
+        dialog.resize(517, 229);
+    }
+
+    QDialog dialog;
+    BareModel model;
+    QTableView* view = nullptr;
+};
+
+// How many rows the list shows under `text`.
+int RowsUnder(std::size_t records, const char* text)
+{
+    const TerritoryRecords read = ReadTerritoryFile(Territories().File(records));
+    TerritoryFilter filter(read);
+    std::string key;
+    Utf8ToCp1251(text, key);
+    filter.Start(text, Cp1251UpperCase(key));
+    while (!filter.Work(std::chrono::seconds(1))) {
+    }
+    filter.Commit();
+    return static_cast<int>(filter.RowCount());
+}
+
 QString Utf8(const char* text)
 {
     return QString::fromUtf8(text);
@@ -107,7 +195,7 @@ void FilterSizes(benchmark::internal::Benchmark* b)
 
 void OpenSizes(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("records")->Arg(1000)->Arg(10000)->Arg(150000);
+    b->ArgName("records")->Arg(300)->Arg(10000)->Arg(150000);
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
@@ -199,11 +287,15 @@ void BM_FilterFloor(benchmark::State& state)
 }
 BENCHMARK(BM_FilterFloor)->Apply(FilterSizes);
 
-// Made, shown and painted; destroyed outside the timing.
-bool OpenOnce(benchmark::State& state, const std::filesystem::path& file, double& seconds)
+// Made, shown and painted; destroyed outside the timing. Adds the resident
+// memory the opening took to `residentKiB`.
+bool OpenOnce(benchmark::State& state, const std::filesystem::path& file, double& seconds,
+              double& residentKiB)
 {
+    std::unique_ptr<TfrmSelCity> dialog;
+    const long before = ResidentKiB();
     const auto start = Clock::now();
-    auto dialog = std::make_unique<TfrmSelCity>(file);
+    dialog = std::make_unique<TfrmSelCity>(file);
     PaintWatch watch(dialog->SelList->viewport());
     dialog->show();
     if (!watch.Wait()) {
@@ -211,37 +303,111 @@ bool OpenOnce(benchmark::State& state, const std::filesystem::path& file, double
         return false;
     }
     seconds = Since(start);
+    residentKiB += double(ResidentKiB() - before);
     return true;
 }
 
 void BM_OpenDialog(benchmark::State& state)
 {
     const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    double residentKiB = 0;
     for (auto _ : state) {
         double seconds = 0;
-        if (!OpenOnce(state, file, seconds))
+        if (!OpenOnce(state, file, seconds, residentKiB))
             break;
         state.SetIterationTime(seconds);
     }
+    state.counters["resident_MiB"] =
+        benchmark::Counter(residentKiB / 1024, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenDialog)->Apply(OpenSizes);
+
+// The floor: the file read into fresh memory, a bare dialog with a table view
+// over its bytes, shown and painted the same way.
+void BM_OpenBare(benchmark::State& state)
+{
+    const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    double residentKiB = 0;
+    for (auto _ : state) {
+        std::unique_ptr<FreshBytes> bytes;
+        std::unique_ptr<BareDialog> bare;
+        const long before = ResidentKiB();
+        const auto start = Clock::now();
+        bytes = std::make_unique<FreshBytes>(file);
+        const std::size_t records = bytes->size() / TerritoryRecordSize;
+        bare = std::make_unique<BareDialog>(bytes->data(), records, static_cast<int>(records));
+        PaintWatch watch(bare->view->viewport());
+        bare->dialog.show();
+        if (!bytes->ok() || !watch.Wait()) {
+            state.SkipWithError("the bare dialog never painted");
+            break;
+        }
+        state.SetIterationTime(Since(start));
+        residentKiB += double(ResidentKiB() - before);
+    }
+    state.counters["resident_MiB"] =
+        benchmark::Counter(residentKiB / 1024, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenBare)->Apply(OpenSizes);
 
 // The file read with one read call into fresh memory.
 void BM_ReadFloor(benchmark::State& state) { RunReadFloor(state); }
 BENCHMARK(BM_ReadFloor)->Apply(OpenSizes);
 
-// One paint: the same dialog over a file that just fills the list.
-void BM_OpenScreenful(benchmark::State& state)
+// The floor of a step that needs no search: the bare table's model reset from
+// the row count before the step to the one after it, and repainted. For a
+// step that searches, the part of the step that is no search.
+void BM_ResetFloor(benchmark::State& state)
 {
-    const auto& file = Territories().File(ScreenfulRecords);
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const Step& step = Steps[static_cast<std::size_t>(state.range(1))];
+    const int before = RowsUnder(records, step.Before);
+    const int after = RowsUnder(records, step.Key);
+    const FreshBytes bytes(Territories().File(records));
+    BareDialog bare(bytes.data(), records, before);
+    PaintWatch watch(bare.view->viewport());
+    bare.dialog.show();
+    watch.Wait();
     for (auto _ : state) {
-        double seconds = 0;
-        if (!OpenOnce(state, file, seconds))
+        bare.model.SetRows(before);
+        watch.Reset();
+        watch.Wait();
+        watch.Reset();
+        const auto start = Clock::now();
+        bare.model.SetRows(after);
+        if (!watch.Wait()) {
+            state.SkipWithError("the bare list never painted");
             break;
-        state.SetIterationTime(seconds);
+        }
+        state.SetIterationTime(Since(start));
+    }
+    state.counters["rows"] = after;
+}
+BENCHMARK(BM_ResetFloor)->Apply(FilterSizes);
+
+// The first filter after an opening, which builds the upper-cased names and
+// the marks, up to the repainted list; the opening is outside the timing.
+void BM_FirstFilter(benchmark::State& state)
+{
+    const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<TfrmSelCity>(file);
+        PaintWatch watch(dialog->SelList->viewport());
+        dialog->show();
+        watch.Wait();
+        watch.Reset();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        dialog->Filter->setText(Utf8("м"));
+        if (!watch.Wait()) {
+            state.SkipWithError("the list never painted after the first filter");
+            break;
+        }
+        state.SetIterationTime(Since(start));
     }
 }
-BENCHMARK(BM_OpenScreenful)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFilter)->ArgName("records")->Arg(10000)->Arg(150000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::vector<Ratio> Ratios()
 {
@@ -251,20 +417,26 @@ std::vector<Ratio> Ratios()
         const bool target = std::strcmp(size, "150000") == 0;
         for (std::size_t s = 0; s < Steps.size(); ++s) {
             const std::string args = records + "/step:" + std::to_string(s);
-            std::string label = std::string("filter ") + size + " \"" + Steps[s].Before + "\" -> \"" +
-                                Steps[s].Key + "\"";
-            ratios.push_back({label, {"BM_FilterStep/" + args}, {"BM_FilterFloor/" + args},
-                              target ? 5.0 : 0, target ? 8.0 : 0, {}});
+            const Step& step = Steps[s];
+            const std::string label = std::string("filter ") + size + " \"" + step.Before + "\" -> \"" +
+                                      step.Key + "\"";
+            const std::string floor = step.Kind == Shortens ? "BM_ResetFloor/" : "BM_FilterFloor/";
+            const double max = target && step.Kind != FirstLetter ? 1.5 : 0;
+            ratios.push_back({label + ", painted", {"BM_FilterStepPainted/" + args}, {floor + args}, max, 0, {}});
+            ratios.push_back({"  without the paint", {"BM_FilterStep/" + args}, {floor + args}, 0, 0, {}});
+            if (step.Kind != Shortens)
+                ratios.push_back({"  painted, against the pass plus a bare repaint", {"BM_FilterStepPainted/" + args},
+                                  {"BM_FilterFloor/" + args, "BM_ResetFloor/" + args}, 0, 0, {}});
         }
-        for (std::size_t s = 0; s < Steps.size(); ++s) {
-            const std::string args = records + "/step:" + std::to_string(s);
-            ratios.push_back({std::string("  painted, step ") + std::to_string(s),
-                              {"BM_FilterStepPainted/" + args}, {"BM_FilterFloor/" + args}, 0, 0, {}});
-        }
-        ratios.push_back({std::string("open ") + size + " to first paint",
-                          {"BM_OpenDialog/" + records},
-                          {"BM_ReadFloor/" + records, "BM_OpenScreenful"}, target ? 3.0 : 0, 0,
-                          {"BM_OpenScreenful"}});
+    }
+    for (const char* size : {"300", "10000", "150000"}) {
+        const std::string records = std::string("records:") + size;
+        const double max = std::strcmp(size, "300") == 0 ? 1.2 : std::strcmp(size, "150000") == 0 ? 1.5 : 0;
+        ratios.push_back({std::string("open ") + size + " to the first paint", {"BM_OpenDialog/" + records},
+                          {"BM_OpenBare/" + records}, max, 0, {}});
+        if (std::strcmp(size, "300") != 0)
+            ratios.push_back({std::string("  first filter after opening ") + size, {"BM_FirstFilter/" + records},
+                              {"BM_FilterFloor/" + records + "/step:0"}, 0, 0, {}});
     }
     return ratios;
 }

@@ -1,6 +1,6 @@
-// The territory file reader on arbitrary file contents, and what the territory
-// dialog and the window do with each record: decode and upper-case the name,
-// write both coefficients.
+// The territory file reader on arbitrary file contents, both the records read
+// in place and the decoded list, and what the territory dialog and the window
+// do with each record: decode and upper-case the name, write both coefficients.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "slow_fixed_text.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 namespace {
 
@@ -74,12 +75,25 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
     FuzzRequire(std::string_view(list[0].Name) == "before" && list[0].TerritoryK1 == 1 && list[0].TerritoryK2 == 2,
                 "the record in the list before loading changed");
 
+    // The records where they lie, read from the file and copied from its bytes.
+    const TerritoryRecords inPlace = ReadTerritoryFile("/proc/self/fd/" + std::to_string(fd));
+    const TerritoryRecords copied(std::string_view(reinterpret_cast<const char*>(data), size));
+    FuzzRequire(inPlace.size() == records && copied.size() == records,
+                std::to_string(size) + " bytes gave " + std::to_string(inPlace.size()) + " records in place");
+
     const std::string other = Cp1251UpperCase("\xef\xf0\xee\xf7\xe8\xe5");  // "прочие"
     for (std::size_t i = 0; i < records; ++i) {
         const std::uint8_t* bytes = data + i * TerritoryRecordSize;
         const TerritoryRecord& r = list[i + 1];
         const std::size_t length = bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
         const std::string where = "record " + std::to_string(i);
+        FuzzRequire(std::memcmp(inPlace.Bytes(i), bytes, TerritoryRecordSize) == 0 &&
+                        std::memcmp(copied.Bytes(i), bytes, TerritoryRecordSize) == 0,
+                    where + ": bytes in place differ from the file's");
+        const TerritoryRecord fromPlace = inPlace.Record(i);
+        FuzzRequire(inPlace.Name(i) == std::string_view(r.Name) && fromPlace.Name == r.Name &&
+                        SameBits(fromPlace.TerritoryK1, r.TerritoryK1) && SameBits(fromPlace.TerritoryK2, r.TerritoryK2),
+                    where + ": decoded in place differs from the list");
         FuzzRequire(std::string_view(r.Name) == std::string_view(reinterpret_cast<const char*>(bytes + 1), length),
                     where + ": name \"" + Escaped(r.Name) + "\"");
         FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)), where + ": first coefficient");

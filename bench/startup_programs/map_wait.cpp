@@ -1,12 +1,15 @@
 // map_wait SETTLE_MS PROGRAM [ARG...]
 // Starts PROGRAM on the X display of $DISPLAY and prints, on one line, the
 // milliseconds from just before its start until the server maps its first
-// top-level window, and its peak resident memory in kB (VmHWM) SETTLE_MS after
-// that. Then ends the program. Event-driven, so the figure is not rounded to a
+// top-level window, the milliseconds until the program first draws into that
+// window (the first damage the X server reports on it: the first drawn
+// pixels), and its peak resident memory in kB (VmHWM) SETTLE_MS after that.
+// Then ends the program. Event-driven, so the figures are not rounded to a
 // polling interval. Exit status 0 on success, 1 when no window came.
 // map_wait --ready: exit status 0 once the display can be opened.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -62,7 +65,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "map_wait: cannot open the display\n");
         return 2;
     }
-    // Every window made on the root window reports its mapping here.
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "map_wait: the display has no DAMAGE extension\n");
+        return 2;
+    }
+    // Every window made on the root window reports its making and mapping here.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
@@ -79,16 +87,26 @@ int main(int argc, char** argv)
 
     const auto deadline = start + std::chrono::seconds(20);
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    Window mapped = None;
+    double mapMs = 0;
     while (true) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect) {
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            // Watched from its making, so that no drawing after the mapping is missed.
+            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect)
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+            if (event.type == MapNotify && !event.xmap.override_redirect && mapped == None) {
+                mapped = event.xmap.window;
+                mapMs = ms;
+            }
+            if (event.type == damageEvent + XDamageNotify && mapped != None &&
+                reinterpret_cast<const XDamageNotifyEvent&>(event).drawable == mapped) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
                 const long peak = PeakResidentKb(pid);
                 End(pid);
-                std::printf("%.3f %ld\n", ms, peak);
+                std::printf("%.3f %.3f %ld\n", mapMs, ms, peak);
                 return 0;
             }
         }

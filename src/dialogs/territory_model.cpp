@@ -1,5 +1,9 @@
 #include "dialogs/territory_model.h"
 
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
 #include "engine/number_text.h"
 #include "tables/cp1251.h"
 
@@ -7,90 +11,80 @@ namespace {
 
 enum Column { NameColumn, K1Column, K2Column, ColumnCount };
 
+// A scan runs this long between two looks at the event queue: short enough for
+// the window to repaint and take keys smoothly.
+constexpr std::chrono::milliseconds Slice{40};
+
 // Only the first coefficient column is right-aligned.
 Qt::Alignment ColumnAlignment(int column)
 {
     return (column == K1Column ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-std::string UpperOther()
-{
-    std::string other;
-    Utf8ToCp1251("прочие", other);
-    return Cp1251UpperCase(other);
-}
-
 }  // namespace
 
-TerritoryModel::TerritoryModel(const TerritoryList& records, std::string decimalSeparator,
+TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
                                QObject* parent)
-    : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator))
+    : QAbstractTableModel(parent),
+      records_(records),
+      separator_(std::move(decimalSeparator)),
+      filter_(records)
 {
-    // One pass over the records (a large list is far bigger than the cache),
-    // then one fold over the names laid end to end.
-    starts_.reserve(records_.size() + 1);
-    upperNames_.reserve(records_.size() * 32);  // a typical name; longer ones grow it
-    for (const TerritoryRecord& record : records_) {
-        starts_.push_back(upperNames_.size());
-        upperNames_ += record.Name;
-    }
-    starts_.push_back(upperNames_.size());
-    Cp1251UpperCaseInPlace(upperNames_);
-    MarkHolding(UpperOther(), other_);
-    ApplyFilter(QString());
-}
-
-void TerritoryModel::MarkHolding(std::string_view key, std::vector<unsigned char>& marks) const
-{
-    marks.assign(records_.size(), 0);
-    const std::string_view names = upperNames_;
-    std::size_t i = 0;
-    while (i < records_.size()) {
-        const std::size_t hit = names.find(key, starts_[i]);
-        if (hit == std::string_view::npos)
-            break;
-        while (starts_[i + 1] <= hit)
-            ++i;
-        // A hit that runs into the next name is none; nor can this name hold
-        // another one, which would have to start later and end sooner.
-        if (hit + key.size() <= starts_[i + 1])
-            marks[i] = 1;
-        ++i;
-    }
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, &TerritoryModel::GoOn);
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
 {
-    beginResetModel();
-    shown_.clear();
-    // Should this run out of memory, the rows found so far stay and the rest are
-    // not shown: the list never takes the dialog down.
-    try {
-        std::string key;
-        const bool encodable = Utf8ToCp1251(filter.toStdString(), key);
-        key = Cp1251UpperCase(key);
-        std::vector<unsigned char> matches;
-        if (encodable && !key.empty())
-            MarkHolding(key, matches);
-        shown_.reserve(records_.size());
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            const bool match = encodable && (key.empty() || matches[i]);
-            if (match || other_[i])
-                shown_.push_back(static_cast<int>(i));
-        }
-    } catch (...) {
+    const std::string text = filter.toStdString();
+    if (!filter_.Pending() && text == filter_.ShownText())
+        return;  // already shown: the opening's empty filter costs nothing
+    std::optional<std::string> key;
+    std::string cp1251;
+    if (Utf8ToCp1251(text, cp1251))
+        key = Cp1251UpperCase(cp1251);
+    filter_.Start(text, key);
+    slices_.stop();
+    GoOn();
+}
+
+void TerritoryModel::GoOn()
+{
+    if (!filter_.Work(Slice)) {
+        slices_.start();
+        return;
     }
+    slices_.stop();
+    Show();
+}
+
+void TerritoryModel::Show()
+{
+    beginResetModel();
+    filter_.Commit();
     endResetModel();
 }
 
-const TerritoryRecord& TerritoryModel::RecordAt(int row) const
+bool TerritoryModel::Filtering() const
 {
-    return records_[static_cast<std::size_t>(shown_.at(static_cast<std::size_t>(row)))];
+    return filter_.Pending();
+}
+
+std::size_t TerritoryModel::RecordIndex(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw std::out_of_range("no such territory row");
+    return filter_.RecordAt(static_cast<std::size_t>(row));
+}
+
+TerritoryRecord TerritoryModel::RecordAt(int row) const
+{
+    return records_.Record(RecordIndex(row));
 }
 
 int TerritoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+    return parent.isValid() ? 0 : static_cast<int>(filter_.RowCount());
 }
 
 int TerritoryModel::columnCount(const QModelIndex& parent) const
@@ -106,14 +100,14 @@ QVariant TerritoryModel::data(const QModelIndex& index, int role) const
         return ColumnAlignment(index.column()).toInt();
     if (role != Qt::DisplayRole)
         return {};
-    const TerritoryRecord& record = RecordAt(index.row());
+    const std::size_t record = RecordIndex(index.row());
     switch (index.column()) {
     case NameColumn:
-        return QString::fromStdString(Cp1251ToUtf8(record.Name));
+        return QString::fromStdString(Cp1251ToUtf8(records_.Name(record)));
     case K1Column:
-        return QString::fromStdString(CoefficientColumnText(record.TerritoryK1, separator_));
+        return QString::fromStdString(CoefficientColumnText(records_.Record(record).TerritoryK1, separator_));
     case K2Column:
-        return QString::fromStdString(CoefficientColumnText(record.TerritoryK2, separator_));
+        return QString::fromStdString(CoefficientColumnText(records_.Record(record).TerritoryK2, separator_));
     default:
         return {};
     }

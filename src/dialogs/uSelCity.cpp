@@ -68,9 +68,12 @@ TfrmSelCity::~TfrmSelCity() = default;
 
 void TfrmSelCity::FormCreate(const std::filesystem::path& file)
 {
-    LoadTerritoriesFrom(file, Territories);
+    Territories = ReadTerritoryFile(file);
     model_ = std::make_unique<TerritoryModel>(Territories, QLocale().decimalPoint().toStdString());
     SelList->setModel(model_.get());
+    // A long filter scan ends after FilterChange has returned: its rows come
+    // with a reset, after which row 0 is selected as after every change.
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, &TfrmSelCity::SelectFirstRow);
     const int widths[] = {300, 100, 100};
     for (int c = 0; c < 3; ++c)
         SelList->setColumnWidth(c, Scaled(this, widths[c]));
@@ -89,7 +92,7 @@ int TfrmSelCity::SelectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-const TerritoryRecord& TfrmSelCity::SelectedRecord() const
+TerritoryRecord TfrmSelCity::SelectedRecord() const
 {
     return model_->RecordAt(SelectedRow());
 }
@@ -217,7 +220,7 @@ bool SelectTerritory(std::string& name, double& k1, double& k2, const std::files
     TfrmSelCity dialog(file, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const TerritoryRecord& record = dialog.SelectedRecord();
+    const TerritoryRecord record = dialog.SelectedRecord();
     std::string chosen = Cp1251ToUtf8(record.Name);
     name = std::move(chosen);
     k1 = record.TerritoryK1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 class BevelPanel;
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
 
     // The selected row, -1 when none is; and the record behind it.
     int SelectedRow() const;
-    const TerritoryRecord& SelectedRecord() const;
+    TerritoryRecord SelectedRecord() const;
 
     QTableView* const SelList;
     BevelPanel* const Panel1;
@@ -55,7 +56,8 @@ private:
     void SelectRow(int row);
     void SelectFirstRow();
 
-    TerritoryList Territories;
+    // The file's records where they lie; the rows refer to them by index.
+    TerritoryRecords Territories;
     // Declared after the records, so it goes before them.
     std::unique_ptr<TerritoryModel> model_;
     bool activated_ = false;

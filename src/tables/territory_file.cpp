@@ -1,23 +1,22 @@
 #include "tables/territory_file.h"
 
+#include "tables/territory_records.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
-#include <vector>
 
 namespace {
 
 static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
 
-// Room for the whole file is taken at once (growing a list of a hundred thousand
+// Room for the whole list is taken at once (growing a list of a hundred thousand
 // records step by step copies it many times over), but never more than this:
-// a huge, say sparse, file still costs only what is really read.
-constexpr std::uint64_t MaxReserve = 1 << 20;
-constexpr std::uint64_t BlockRecords = 1024;
+// a huge, say sparse, file still costs only what is really decoded.
+constexpr std::size_t MaxReserve = 1 << 20;
 
 double ReadLittleEndianDouble(const unsigned char* p)
 {
@@ -75,46 +74,15 @@ void EncodeTerritoryRecord(const TerritoryRecord& record, unsigned char* bytes)
 
 void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list)
 {
-    // Nothing may escape: an unreadable file, or memory running out on a huge
-    // one, leaves the records read so far (push_back adds a record whole or not at all).
+    // Nothing may escape: memory running out on a huge file leaves the records
+    // decoded so far (push_back adds a record whole or not at all).
     try {
-        if (file.empty())
-            return;
-        std::error_code ec;
-        // Only a regular file: a folder would open and then fail, and a FIFO or
-        // device would block the dialog or never end.
-        if (!std::filesystem::is_regular_file(file, ec))
-            return;
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            return;
-        in.seekg(0, std::ios::end);
-        const std::streamoff end = in.tellg();
-        if (end < 0)
-            return;
-        in.seekg(0, std::ios::beg);
-        if (!in)
-            return;
-
-        const std::uint64_t records = static_cast<std::uint64_t>(end) / TerritoryRecordSize;
-        list.reserve(list.size() + static_cast<std::size_t>(std::min(records, MaxReserve)));
-        // Whole records a block at a time: one read call per block, not per record.
-        std::vector<unsigned char> block(BlockRecords * TerritoryRecordSize);
-        for (std::uint64_t done = 0; done < records;) {
-            const std::uint64_t want = std::min(BlockRecords, records - done);
-            in.read(reinterpret_cast<char*>(block.data()),
-                    static_cast<std::streamsize>(want * TerritoryRecordSize));
-            // A short read keeps the whole records it delivered and drops the partial one.
-            const auto got = static_cast<std::uint64_t>(in.gcount()) / TerritoryRecordSize;
-            for (std::uint64_t i = 0; i < got; ++i)
-                list.push_back(DecodeTerritoryRecord(block.data() + i * TerritoryRecordSize));
-            if (got != want)
-                return;
-            done += got;
-        }
+        const TerritoryRecords records = ReadTerritoryFile(file);
+        list.reserve(list.size() + std::min<std::size_t>(records.size(), MaxReserve));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            list.push_back(records.Record(i));
     } catch (...) {
     }
-    // The stream closes the file on every path out.
 }
 
 void LoadTerritories(TerritoryList& list)

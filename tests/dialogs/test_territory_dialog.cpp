@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -18,6 +19,7 @@
 
 #include "dialogs/bevel_panel.h"
 #include "dialogs/qt_selection_operations.h"
+#include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
 #include "uitest/uitest.h"
 
@@ -135,6 +137,32 @@ TfrmSelCity* City(QWidget* dialog)
     return d;
 }
 
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
 bool NoCityDialogLeft()
 {
     for (QWidget* w : QApplication::allWidgets())
@@ -161,6 +189,19 @@ class TestTerritoryDialog : public QObject {
         for (const Record& r : records)
             file.write(RecordBytes(r));
         file.write(tail);
+        return path;
+    }
+
+    // A sparse file of `size` bytes: no data but the given records at their places.
+    QString WriteSparse(qint64 size, const QList<std::pair<qint64, Record>>& records)
+    {
+        const QString path = dir_.filePath(QString("sparse%1.dat").arg(++files_));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            qFatal("cannot make a sparse fixture file");
+        for (const auto& [index, record] : records)
+            if (!file.seek(index * 88) || file.write(RecordBytes(record, '\0')) != 88)
+                qFatal("cannot write a sparse fixture file");
         return path;
     }
 
@@ -627,6 +668,91 @@ private slots:
         QCOMPARE(o.name, std::string());
         QCOMPARE(o.k1, 1.25);
         QCOMPARE(o.k2, 0.75);
+    }
+
+    // 2 GiB of records, nearly all of them empty: the dialog opens with all of
+    // them, a filter scans in slices while the list goes on painting, a newer
+    // text drops an older scan, and stepping back needs no scan.
+    void hugeSparseFile()
+    {
+        const qint64 size = qint64(1) << 31;
+        const int count = int(size / 88);
+        const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}},
+                                                {count / 2, {"Тверь", 1.2, 0.8}},
+                                                {count - 1, {"прочие города", 1.0, 0.5}}});
+        uitest::WhenModalOpen([&](QWidget* dialog) {
+            TfrmSelCity* d = City(dialog);
+            const auto* model = qobject_cast<const TerritoryModel*>(d->SelList->model());
+            QVERIFY(model);
+            QCOMPARE(model->rowCount(), count);
+            QCOMPARE(d->SelectedRow(), 0);
+
+            // The first filter builds its data over all 2 GiB: far longer than a slice.
+            PaintCount painted(d->SelList->viewport());
+            uitest::TypeText(d->Filter, "т");
+            QVERIFY(model->Filtering());
+            QCOMPARE(model->rowCount(), count);  // the rows before stay meanwhile
+            // A newer text drops the scan for "т": its rows never come.
+            QTest::keyClick(d->Filter, Qt::Key_Backspace);
+            uitest::TypeText(d->Filter, "м");
+            while (model->Filtering()) {
+                d->SelList->viewport()->update();
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(painted.paints > 0, "the list did not paint during the scan");
+            QCOMPARE(ShownNames(d), QStringList({"Москва", "прочие города"}));
+            QCOMPARE(d->SelectedRow(), 0);
+            QTest::qWait(100);
+            QCOMPARE(ShownNames(d), QStringList({"Москва", "прочие города"}));
+
+            QTest::keyClick(d->Filter, Qt::Key_Backspace);
+            QVERIFY(!model->Filtering());
+            QCOMPARE(model->rowCount(), count);
+            QCOMPARE(d->SelectedRow(), 0);
+            QTest::keyClick(d->Filter, Qt::Key_Down);
+            QTest::keyClick(d->Filter, Qt::Key_Return);
+        });
+        const Outcome o = Run(path);
+        QVERIFY(o.accepted);
+        QCOMPARE(o.name, std::string());
+        QCOMPARE(o.k1, 0.0);
+        QFile::remove(path);
+    }
+
+    // Under a limit on address space, a sparse file larger than the limit
+    // gives the records that fit, filters and clears, and the program ends
+    // normally: no crash and no error box.
+    void underAMemoryLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("limit");
+        const qint64 GiB = qint64(1) << 30;
+        QTest::newRow("2 GiB file, 1.5 GiB limit") << 2 * GiB << 3 * GiB / 2;
+        QTest::newRow("4 GiB file, 1.5 GiB limit") << 4 * GiB << 3 * GiB / 2;
+        QTest::newRow("4 GiB file, 1 GiB limit") << 4 * GiB << GiB;
+    }
+
+    void underAMemoryLimit()
+    {
+        if (Sanitized)
+            QSKIP("the address sanitizer needs more address space than any limit leaves");
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}}});
+        QProcess probe;
+        probe.start("prlimit", {QString("--as=%1").arg(limit), "--", TERRITORY_DIALOG_PROBE, path,
+                                "моск", ""});
+        QVERIFY(probe.waitForFinished(60000));
+        QFile::remove(path);
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const int opened = lines[0].section(' ', 1).toInt();
+        QVERIFY(lines[0].startsWith("opened "));
+        QVERIFY2(opened > 0 && opened <= size / 88, qPrintable(lines[0]));
+        QCOMPARE(lines[1], QString("filter 1"));
+        QCOMPARE(lines[2], QString("filter %1").arg(opened));
     }
 
     void operationsUseTheirTerritoryFile()

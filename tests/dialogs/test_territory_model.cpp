@@ -7,28 +7,32 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
 #include "tables/cp1251.h"
 
 namespace {
 
-TerritoryList ListOf(const QStringList& names)
+// The records as the territory file holds them.
+TerritoryRecords ListOf(const QStringList& names)
 {
-    TerritoryList list;
+    std::string bytes;
     for (const QString& name : names) {
         std::string cp1251;
         if (!Utf8ToCp1251(name.toStdString(), cp1251))
             qFatal("fixture name outside cp1251");
-        list.push_back({cp1251, 0, 0});
+        unsigned char record[TerritoryRecordSize];
+        EncodeTerritoryRecord({cp1251, 0, 0}, record);
+        bytes.append(reinterpret_cast<const char*>(record), TerritoryRecordSize);
     }
-    return list;
+    return TerritoryRecords(bytes);
 }
 
-QList<int> ShownRecords(const TerritoryModel& model, const TerritoryList& list)
+QList<int> ShownRecords(const TerritoryModel& model)
 {
     QList<int> shown;
     for (int r = 0; r < model.rowCount(); ++r)
-        shown << int(&model.RecordAt(r) - list.data());
+        shown << int(model.RecordIndex(r));
     return shown;
 }
 
@@ -42,6 +46,34 @@ QList<int> Expected(const QStringList& names, const QString& filter)
             || upper.contains(QStringLiteral("ПРОЧИЕ")))
             shown << i;
     }
+    return shown;
+}
+
+std::optional<std::string> KeyOf(const QString& text)
+{
+    std::string cp1251;
+    if (!Utf8ToCp1251(text.toStdString(), cp1251))
+        return std::nullopt;
+    return Cp1251UpperCase(cp1251);
+}
+
+// Slices of no time each (one block of records or rows a slice) until the
+// change is done; how many it took.
+int Slices(TerritoryFilter& filter, const QString& text)
+{
+    filter.Start(text.toStdString(), KeyOf(text));
+    int slices = 1;
+    while (!filter.Work(std::chrono::steady_clock::duration::zero()))
+        ++slices;
+    filter.Commit();
+    return slices;
+}
+
+QList<int> ShownRecords(const TerritoryFilter& filter)
+{
+    QList<int> shown;
+    for (std::size_t r = 0; r < filter.RowCount(); ++r)
+        shown << int(filter.RecordAt(r));
     return shown;
 }
 
@@ -72,10 +104,10 @@ private slots:
     {
         QFETCH(QStringList, names);
         QFETCH(QString, filter);
-        const TerritoryList list = ListOf(names);
+        const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         model.ApplyFilter(filter);
-        QCOMPARE(ShownRecords(model, list), Expected(names, filter));
+        QCOMPARE(ShownRecords(model), Expected(names, filter));
     }
 
     void manyRandomNames()
@@ -92,7 +124,7 @@ private slots:
                 name.insert(random.bounded(name.size() + 1), QStringLiteral("пРоЧиЕ"));
             names << name;
         }
-        const TerritoryList list = ListOf(names);
+        const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
             QString filter;
@@ -100,8 +132,106 @@ private slots:
             for (int k = 0; k < length; ++k)
                 filter += letters[random.bounded(letters.size())];
             model.ApplyFilter(filter);
-            QCOMPARE(ShownRecords(model, list), Expected(names, filter));
+            QCOMPARE(ShownRecords(model), Expected(names, filter));
         }
+    }
+
+    // Typing, deleting, pasting and clearing in any order: after each edit the
+    // rows are those of the text as a whole.
+    void editSequences()
+    {
+        const QString letters = QStringLiteral("аАбБеЕёЁzZ -");
+        QRandomGenerator random(1251);
+        QStringList names;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            for (int k = random.bounded(0, 7); k > 0; --k)
+                name += letters[random.bounded(letters.size())];
+            if (random.bounded(100) == 0)
+                name += QStringLiteral("ПРОЧИЕ");
+            names << name;
+        }
+        const TerritoryRecords list = ListOf(names);
+        TerritoryModel model(list, ",");
+        QString text;
+        for (int step = 0; step < 400; ++step) {
+            const int edit = random.bounded(10);
+            if (edit < 5)
+                text += letters[random.bounded(letters.size())];
+            else if (edit < 8)
+                text.chop(1);
+            else if (edit == 8)
+                text.clear();
+            else
+                text += QStringLiteral("а\u4E2D").left(random.bounded(1, 3));  // pasted, maybe no cp1251
+            model.ApplyFilter(text);
+            QVERIFY(!model.Filtering());
+            QCOMPARE(ShownRecords(model), Expected(names, text));
+        }
+    }
+
+    // Over more records than a slice takes: the filter data waits for the
+    // first filter; a longer text searches only the rows shown, and a shorter
+    // one, or none, needs no search at all.
+    void incrementalSteps()
+    {
+        const int count = int(3 * TerritoryFilter::SliceRecords);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << (i % 1000 == 0 ? QStringLiteral("Москва") : i % 997 == 0 ? QStringLiteral("прочие") : QStringLiteral("Тула"));
+        const TerritoryRecords list = ListOf(names);
+        TerritoryFilter filter(list);
+        QCOMPARE(Slices(filter, ""), 1);
+        QVERIFY(!filter.FilterDataBuilt());
+        QCOMPARE(filter.RowCount(), std::size_t(count));
+
+        // All records: counted, built and searched, a slice a block each.
+        const int first = Slices(filter, "м");
+        QVERIFY(first > 3);
+        QVERIFY(filter.FilterDataBuilt());
+        QCOMPARE(ShownRecords(filter), Expected(names, "м"));
+        QVERIFY(filter.RowCount() < TerritoryFilter::SliceRecords);
+        for (const char* text : {"мо", "мос", "мосъ"}) {
+            QCOMPARE(Slices(filter, text), 1);  // the rows shown fit in one slice
+            QCOMPARE(ShownRecords(filter), Expected(names, text));
+        }
+        for (const char* text : {"мос", "мо", "м"}) {
+            filter.Start(text, KeyOf(text));
+            QVERIFY(filter.Work(std::chrono::steady_clock::duration::zero()));
+            filter.Commit();
+            QCOMPARE(ShownRecords(filter), Expected(names, text));
+        }
+        // Going on from a shorter text kept on the way.
+        QCOMPARE(Slices(filter, "мт"), 1);
+        QCOMPARE(ShownRecords(filter), Expected(names, "мт"));
+        filter.Start("", std::string());
+        QVERIFY(filter.Work(std::chrono::steady_clock::duration::zero()));
+        filter.Commit();
+        QCOMPARE(filter.RowCount(), std::size_t(count));
+        // Another text from the start searches all records again, now without building.
+        const int again = Slices(filter, "т");
+        QVERIFY(again >= 3 && again < first);
+        QCOMPARE(ShownRecords(filter), Expected(names, "т"));
+    }
+
+    // A change not yet committed leaves the rows shown; a newer one drops it.
+    void newerTextDropsAnUnfinishedOne()
+    {
+        const int count = int(2 * TerritoryFilter::SliceRecords);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << (i % 3 ? QStringLiteral("Тула") : QStringLiteral("Тверь"));
+        const TerritoryRecords list = ListOf(names);
+        TerritoryFilter filter(list);
+        filter.Start("тв", KeyOf("тв"));
+        QVERIFY(!filter.Work(std::chrono::steady_clock::duration::zero()));
+        QCOMPARE(filter.RowCount(), std::size_t(count));
+        QCOMPARE(filter.ShownText(), std::string());
+        filter.Start("ту", KeyOf("ту"));
+        while (!filter.Work(std::chrono::steady_clock::duration::zero())) {
+        }
+        filter.Commit();
+        QCOMPARE(ShownRecords(filter), Expected(names, "ту"));
     }
 };
 

@@ -5,12 +5,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 #include "test_territory_fixture.h"
 
 using namespace fixture;
@@ -58,6 +66,20 @@ QByteArray ThreeRecordBytes()
     for (const Expected& e : ThreeRecords)
         b += Record(e.name, e.k1, e.k2);
     return b;
+}
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool WriteAt(const QString& file, qint64 offset, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.seek(offset) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -206,6 +228,86 @@ private slots:
         TerritoryList list;
         LoadTerritoriesFrom(std::filesystem::path(file.toStdString()), list);
         QVERIFY(list.empty());
+    }
+
+    // The file swapped for a FIFO and back, as fast as can be, while it is
+    // read: each read gives the file or nothing, and none blocks waiting for
+    // a writer to the FIFO.
+    void fifoSwappedInNeverBlocks()
+    {
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        const QByteArray file = QFile::encodeName(here.filePath("file"));
+        const QByteArray fifo = QFile::encodeName(here.filePath("fifo"));
+        const QByteArray next = QFile::encodeName(here.filePath("next"));
+        const QByteArray city = QFile::encodeName(here.filePath("city.dat"));
+        QVERIFY(WriteFile(here.filePath("file"), ThreeRecordBytes()));
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QVERIFY(::link(file.constData(), city.constData()) == 0);
+
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            for (bool toFifo = true; !stop; toFifo = !toFifo) {
+                // A second name for either, renamed over the file's: the swap is atomic.
+                if (::link(toFifo ? fifo.constData() : file.constData(), next.constData()) == 0)
+                    ::rename(next.constData(), city.constData());
+            }
+        });
+        std::atomic<int> files = 0, nothing = 0, other = 0;
+        auto reads = std::async(std::launch::async, [&] {
+            for (int i = 0; i < 3000; ++i) {
+                TerritoryList list;
+                LoadTerritoriesFrom(std::filesystem::path(city.toStdString()), list);
+                ++(list.size() == 3 ? files : list.empty() ? nothing : other);
+            }
+        });
+        const bool finished = reads.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        stop = true;
+        swapper.join();
+        if (!finished) {
+            // Let the blocked read go (a writer opening the FIFO wakes it), then fail.
+            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            reads.wait();
+            ::close(writer);
+            QFAIL("a read blocked on the FIFO");
+        }
+        QCOMPARE(int(other), 0);
+        QVERIFY2(files > 0 && nothing > 0, "the swaps never met the reads: the test proved nothing");
+    }
+
+    // The records are the bytes as they were read: a file cut short or
+    // emptied after reading changes nothing in them.
+    void recordsOutliveTheFileShortened()
+    {
+        QVERIFY(WriteFile(path("cut.dat"), ThreeRecordBytes()));
+        const TerritoryRecords records = ReadTerritoryFile(path("cut.dat").toStdString());
+        QVERIFY(QFile::resize(path("cut.dat"), 0));
+        QCOMPARE(records.size(), std::size_t(3));
+        TerritoryList decoded;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            decoded.push_back(records.Record(i));
+        Compare(decoded, ThreeRecords);
+        QCOMPARE(QByteArray::fromStdString(std::string(records.Name(2))), YolkaCp1251);
+    }
+
+    // A sparse file of 2 GiB, a record at each end and nothing between: every
+    // record is there at once, and the holes cost no memory.
+    void sparseFileOfTwoGiB()
+    {
+        const qint64 size = qint64(1) << 31;
+        const std::size_t count = std::size_t(size / TerritoryRecordSize);
+        const QString file = path("sparse.dat");
+        QFile::remove(file);
+        QVERIFY(WriteFile(file, Record("Town", Bits2, Bits1_2)));
+        QVERIFY(QFile::resize(file, size));
+        QVERIFY(WriteAt(file, qint64(count - 1) * qint64(TerritoryRecordSize), Record("Last", Bits1, Bits0_5)));
+        const long before = ResidentKiB();
+        const TerritoryRecords records = ReadTerritoryFile(file.toStdString());
+        QCOMPARE(records.size(), count);
+        TerritoryList ends{records.Record(0), records.Record(count / 2), records.Record(count - 1)};
+        QVERIFY2(ResidentKiB() - before < 64 * 1024, "the holes were read into memory");
+        Compare(ends, {{"Town", Bits2, Bits1_2}, {"", Bits0, Bits0}, {"Last", Bits1, Bits0_5}});
+        QFile::remove(file);
     }
 
     void fileWithoutReadPermission()

@@ -1,0 +1,256 @@
+#include "dialogs/territory_filter.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <limits>
+#include <new>
+#include <string_view>
+
+#include "tables/cp1251.h"
+
+namespace {
+
+constexpr std::size_t Block = TerritoryFilter::SliceRecords;
+
+using UpperTable = std::array<char, 256>;
+
+const UpperTable& Upper()
+{
+    static const UpperTable table = [] {
+        UpperTable t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<std::size_t>(b)] = static_cast<char>(Cp1251Upper(static_cast<unsigned char>(b)));
+        return t;
+    }();
+    return table;
+}
+
+const std::string& UpperOther()
+{
+    static const std::string other = [] {
+        std::string cp1251;
+        Utf8ToCp1251("прочие", cp1251);
+        return Cp1251UpperCase(cp1251);
+    }();
+    return other;
+}
+
+void UpperCopy(std::string_view name, char* out)
+{
+    const UpperTable& upper = Upper();
+    for (const char c : name)
+        *out++ = upper[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
+
+struct TerritoryFilter::Level {
+    std::string text;
+    std::vector<std::uint32_t> rows;  // record indices, in file order
+    bool whole = true;                // false when memory ran out during its scan
+};
+
+struct TerritoryFilter::Change {
+    std::string text;
+    std::optional<std::string> key;
+    std::size_t keep = 0;  // levels that stay below the new one
+    bool scan = false;     // false: the result is a kept level, or all records
+    const std::vector<std::uint32_t>* base = nullptr;  // rows searched; none: all records
+    std::size_t at = 0;
+    std::vector<std::uint32_t> rows;
+    bool whole = true;
+    bool done = false;
+};
+
+TerritoryFilter::TerritoryFilter(const TerritoryRecords& records)
+    : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX))
+{
+}
+
+TerritoryFilter::~TerritoryFilter() = default;
+
+void TerritoryFilter::Start(const std::string& text, const std::optional<std::string>& key) noexcept
+{
+    pending_.reset();
+    try {
+        auto change = std::make_unique<Change>();
+        // So that committing cannot fail; before a level is pointed at.
+        levels_.reserve(levels_.size() + 1);
+        if (!text.empty()) {
+            std::size_t k = 0;
+            while (k < levels_.size() && levels_[k].whole && text.starts_with(levels_[k].text))
+                ++k;
+            change->keep = k;
+            if (k == 0 || levels_[k - 1].text != text) {
+                change->scan = true;
+                change->text = text;
+                change->key = key;
+                change->base = k > 0 ? &levels_[k - 1].rows : nullptr;
+            }
+        }
+        change->done = !change->scan;
+        pending_ = std::move(change);
+    } catch (...) {
+        pending_.reset();
+    }
+}
+
+bool TerritoryFilter::Work(std::chrono::steady_clock::duration budget) noexcept
+{
+    if (!pending_)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (!pending_->done) {
+        if (BuildStep())
+            ScanStep();
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    return pending_->done;
+}
+
+void TerritoryFilter::Commit() noexcept
+{
+    if (!pending_ || !pending_->done)
+        return;
+    levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(pending_->keep), levels_.end());
+    if (pending_->scan)
+        levels_.push_back({std::move(pending_->text), std::move(pending_->rows), pending_->whole});
+    pending_.reset();
+}
+
+const std::string& TerritoryFilter::ShownText() const
+{
+    return levels_.empty() ? empty_ : levels_.back().text;
+}
+
+std::size_t TerritoryFilter::RowCount() const
+{
+    return levels_.empty() ? count_ : levels_.back().rows.size();
+}
+
+std::size_t TerritoryFilter::RecordAt(std::size_t row) const
+{
+    return levels_.empty() ? row : levels_.back().rows[row];
+}
+
+bool TerritoryFilter::BuildStep() noexcept
+{
+    if (direct_ || (sized_ && built_ == count_))
+        return true;
+    if (!sized_) {
+        // First the size of the names, so that the buffer is taken once, exactly.
+        const std::size_t end = std::min(count_, built_ + Block);
+        for (; built_ < end; ++built_)
+            nameBytes_ += records_.Name(built_).size();
+        if (built_ < count_)
+            return false;
+        sized_ = true;
+        built_ = 0;
+        if (nameBytes_ > std::numeric_limits<std::uint32_t>::max()) {
+            direct_ = true;
+            return true;
+        }
+        const std::size_t words = count_ + 1 + (count_ + nameBytes_ + 3) / 4;
+        data_.reset(new (std::nothrow) std::uint32_t[words]);
+        if (!data_) {
+            direct_ = true;
+            return true;
+        }
+        starts_ = data_.get();
+        others_ = reinterpret_cast<unsigned char*>(starts_ + count_ + 1);
+        names_ = reinterpret_cast<char*>(others_ + count_);
+        starts_[0] = 0;
+        return count_ == 0;
+    }
+    // Then one pass that upper-cases each name into place and marks the others.
+    const std::string_view other = UpperOther();
+    const std::size_t end = std::min(count_, built_ + Block);
+    for (; built_ < end; ++built_) {
+        const std::string_view name = records_.Name(built_);
+        char* upper = names_ + starts_[built_];
+        UpperCopy(name, upper);
+        starts_[built_ + 1] = starts_[built_] + static_cast<std::uint32_t>(name.size());
+        others_[built_] = std::string_view(upper, name.size()).find(other) != std::string_view::npos;
+    }
+    return built_ == count_;
+}
+
+void TerritoryFilter::ScanStep() noexcept
+{
+    Change& change = *pending_;
+    const std::size_t limit = change.base ? change.base->size() : count_;
+    const std::size_t end = std::min(limit, change.at + Block);
+    try {
+        if (change.base)
+            ScanRows(*change.base, change.at, end);
+        else
+            ScanAll(change.at, end);
+    } catch (...) {
+        // Out of memory: the rows found so far are the result.
+        change.whole = false;
+        change.done = true;
+        return;
+    }
+    change.at = end;
+    change.done = end == limit;
+}
+
+void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
+{
+    Change& change = *pending_;
+    if (!change.key || direct_) {
+        for (std::size_t i = from; i < to; ++i)
+            if ((change.key && Holds(i, *change.key)) || Other(i))
+                change.rows.push_back(static_cast<std::uint32_t>(i));
+        return;
+    }
+    // One search through the names of the block laid end to end.
+    const std::string_view key = *change.key;
+    const std::string_view names(names_, starts_[to]);
+    std::size_t i = from;
+    while (i < to) {
+        std::size_t hit = names.find(key, starts_[i]);
+        if (hit == std::string_view::npos)
+            hit = names.size();
+        while (i < to && starts_[i + 1] <= hit) {
+            if (others_[i])
+                change.rows.push_back(static_cast<std::uint32_t>(i));
+            ++i;
+        }
+        if (i == to)
+            break;
+        // A hit that runs into the next name is none; nor can this name hold
+        // another one, which would have to start later and end sooner.
+        if (hit + key.size() <= starts_[i + 1] || others_[i])
+            change.rows.push_back(static_cast<std::uint32_t>(i));
+        ++i;
+    }
+}
+
+void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to)
+{
+    Change& change = *pending_;
+    for (std::size_t r = from; r < to; ++r) {
+        const std::size_t i = rows[r];
+        if ((change.key && Holds(i, *change.key)) || Other(i))
+            change.rows.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
+{
+    if (!direct_)
+        return std::string_view(names_ + starts_[record], starts_[record + 1] - starts_[record]).find(key)
+               != std::string_view::npos;
+    const std::string_view name = records_.Name(record);
+    char upper[TerritoryNameCapacity];
+    UpperCopy(name, upper);
+    return std::string_view(upper, name.size()).find(key) != std::string_view::npos;
+}
+
+bool TerritoryFilter::Other(std::size_t record) const
+{
+    return direct_ ? Holds(record, UpperOther()) : others_[record] != 0;
+}

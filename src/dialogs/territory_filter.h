@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/territory_records.h"
+
+// Which records the territory list shows under a filter text, worked out in
+// steps so that a scan of a huge file can give way to the event loop.
+//
+// The shown rows are every record whose upper-cased name holds the upper-cased
+// text, plus every record whose name holds "прочие" in any case, in file order;
+// all records for an empty text. The upper-cased names and the "прочие" marks
+// are built at the first text that needs them, in one buffer. A text that
+// extends the one before searches only the rows that one showed; the result of
+// each text on the way is kept, so stepping back needs no scan, and an empty
+// text is all records at once.
+//
+// Start() begins a change, Work() does it a slice at a time, Commit() shows its
+// result; until then the rows of the text before stay. A new Start() drops a
+// change not yet committed. Never throws: should memory run out, the rows
+// found so far are the result.
+class TerritoryFilter {
+public:
+    // Records (or rows) handled between two looks at the clock.
+    static constexpr std::size_t SliceRecords = 16384;
+
+    // Rows are counted as int by the view: records past the largest int are never shown.
+    explicit TerritoryFilter(const TerritoryRecords& records);
+    ~TerritoryFilter();
+    TerritoryFilter(const TerritoryFilter&) = delete;
+    TerritoryFilter& operator=(const TerritoryFilter&) = delete;
+
+    // `text` is the filter as typed (UTF-8), `key` its upper-cased cp1251 form,
+    // none when a character of it has no cp1251 byte (then no name matches).
+    void Start(const std::string& text, const std::optional<std::string>& key) noexcept;
+    // Goes on with the change for about `budget`; true when it can be committed.
+    bool Work(std::chrono::steady_clock::duration budget) noexcept;
+    bool Pending() const { return pending_ != nullptr; }
+    // Shows the finished change (after Work() returned true).
+    void Commit() noexcept;
+
+    // Whether the upper-cased names and the marks have been built.
+    bool FilterDataBuilt() const { return sized_ && (direct_ || built_ == count_); }
+
+    // The text whose rows are shown, and those rows.
+    const std::string& ShownText() const;
+    std::size_t RowCount() const;
+    std::size_t RecordAt(std::size_t row) const;
+
+private:
+    struct Level;
+    struct Change;
+
+    bool BuildStep() noexcept;  // true when the filter data is there
+    void ScanStep() noexcept;
+    void ScanAll(std::size_t from, std::size_t to);
+    void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
+    bool Holds(std::size_t record, const std::string& key) const;
+    bool Other(std::size_t record) const;
+
+    const TerritoryRecords& records_;
+    const std::size_t count_;
+
+    // The filter data, one buffer: name offsets (count_ + 1), the "прочие" marks
+    // (count_), then the upper-cased names back to back.
+    std::unique_ptr<std::uint32_t[]> data_;
+    std::uint32_t* starts_ = nullptr;
+    unsigned char* others_ = nullptr;
+    char* names_ = nullptr;
+    std::size_t built_ = 0;      // records whose filter data is there
+    std::size_t nameBytes_ = 0;  // of all names, once counted
+    bool sized_ = false;
+    bool direct_ = false;        // no filter data to be had: fold each name as it is searched
+
+    std::vector<Level> levels_;  // each text extends the one below; none: all records
+    std::unique_ptr<Change> pending_;
+    std::string empty_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "tables/territory_file.h"
+
+// The records of the territory file where they lie: the file's bytes in one
+// buffer, 88 bytes a record, each decoded only when it is asked for. Nothing
+// is kept per record, so opening a large file costs no more than its bytes.
+// Move-only; the buffer goes with the last owner.
+class TerritoryRecords {
+public:
+    TerritoryRecords() = default;
+    // A copy of `bytes`; a broken tail is no record. Empty when memory runs out.
+    explicit TerritoryRecords(std::string_view bytes) noexcept;
+    ~TerritoryRecords();
+    TerritoryRecords(TerritoryRecords&& other) noexcept;
+    TerritoryRecords& operator=(TerritoryRecords&& other) noexcept;
+    TerritoryRecords(const TerritoryRecords&) = delete;
+    TerritoryRecords& operator=(const TerritoryRecords&) = delete;
+
+    // Whole records.
+    std::size_t size() const { return records_; }
+    bool empty() const { return records_ == 0; }
+
+    // The 88 bytes of record `i` (below size()).
+    const unsigned char* Bytes(std::size_t i) const { return bytes_ + i * TerritoryRecordSize; }
+    // Its name as stored, cut to 71 bytes.
+    std::string_view Name(std::size_t i) const;
+    // The whole record, decoded.
+    TerritoryRecord Record(std::size_t i) const { return DecodeTerritoryRecord(Bytes(i)); }
+
+private:
+    friend TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept;
+
+    // Room for `records` records, zero-filled, taken from the system only as it is
+    // touched; false when it cannot be had.
+    bool Allocate(std::size_t records) noexcept;
+    void Release() noexcept;
+
+    unsigned char* bytes_ = nullptr;
+    std::size_t mapped_ = 0;   // bytes of the mapping, 0 when there is none
+    std::size_t records_ = 0;
+};
+
+// Reads the territory file at `file` into one buffer. Only a regular file is
+// read; a missing or unreadable one gives no record. Bytes after the last whole
+// record, or after a failed read, are no record. A file too large for the
+// memory there is gives the records that fit, and leaves room for what is built
+// over them. Never throws.
+TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept;
