@@ -57,7 +57,7 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     setObjectName(design.ObjectName);
     setWindowTitle(design.Title);
     UseSelectionWindowFrame(this);
-    setFont(DialogFont());
+    setFont(DialogFont(this));
 
     SelList->setObjectName(QStringLiteral("SelList"));
     UseReportView(SelList, font());
