@@ -8,34 +8,11 @@
 #include <QTableView>
 #include <QWidget>
 
-#include <cmath>
+#include <algorithm>
 
-double DesignScale(const QWidget* widget)
+QFont DialogFont(const QWidget* dialog)
 {
-    const QScreen* screen = widget ? widget->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 1.0;
-    return screen->logicalDotsPerInch() / 96.0;
-}
-
-int Scaled(const QWidget* widget, int designed)
-{
-    return static_cast<int>(std::lround(designed * DesignScale(widget)));
-}
-
-QSize Scaled(const QWidget* widget, QSize designed)
-{
-    return {Scaled(widget, designed.width()), Scaled(widget, designed.height())};
-}
-
-QFont DialogFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
+    return WindowFont(Scaled(dialog, 11), false);
 }
 
 void UseSelectionWindowFrame(QWidget* window)
@@ -128,7 +105,9 @@ void UseReportView(QTableView* view, const QFont& windowFont)
     rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    // The lists were laid out for the 13-pixel lines of "MS Sans Serif"; a
+    // stand-in face with shorter lines keeps that pitch, a larger font is not cut.
+    rows->setDefaultSectionSize(std::max(view->fontMetrics().height(), Scaled(view, 13)) + 4);
     QHeaderView* header = view->horizontalHeader();
     header->show();
     header->setStretchLastSection(false);

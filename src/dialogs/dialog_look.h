@@ -1,22 +1,17 @@
 #pragma once
 
 #include <QFont>
-#include <QSize>
+
+#include "dialogs/design_scale.h"
+#include "dialogs/window_fonts.h"
 
 class QTableView;
 class QWidget;
 
-// What the selection dialogs share in look and placement. The windows were
-// designed at 96 dots per inch; every designed size goes through DesignScale so
-// the dialogs keep their proportions on screens with another logical resolution.
+// What the selection dialogs share in look and placement.
 
-// The screen's logical dpi over 96.
-double DesignScale(const QWidget* widget);
-int Scaled(const QWidget* widget, int designed);
-QSize Scaled(const QWidget* widget, QSize designed);
-
-// "MS Sans Serif" 8 pt; the nearest sans serif stands in where it is missing.
-QFont DialogFont();
+// The window face, 8 points: 11 pixels at 96 dpi, scaled for the dialog's screen.
+QFont DialogFont(const QWidget* dialog);
 
 // Ordinary resizable top-level dialog frame: title bar, window menu, minimize,
 // maximize and close boxes, no context help.

@@ -11,23 +11,31 @@
 #include <algorithm>
 
 #include "dialogs/dialog_look.h"
+#include "tables/table_choice.h"
 
-ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSize listArea,
-                                         QString captionHeader, const CoefficientTable& table,
-                                         bool focusDefaultRow)
+ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog)
 {
     ListDialogDesign design;
-    design.ObjectName = std::move(objectName);
-    design.Title = std::move(title);
-    design.ListArea = listArea;
-    design.Columns = {{std::move(captionHeader), 300}, {QStringLiteral("Коэфф."), 100}};
-    for (const CoefficientRow& row : table.Rows) {
+    design.ObjectName = QString::fromUtf8(dialog.ObjectName);
+    design.Title = QString::fromUtf8(dialog.Title);
+    design.ListArea = dialog.ListArea;
+    design.Columns = {{QString::fromUtf8(dialog.CaptionHeader), 300}, {QStringLiteral("Коэфф."), 100}};
+    for (const CoefficientRow& row : dialog.Table.Rows) {
         design.Rows.push_back({QString::fromUtf8(row.Caption), QString::fromUtf8(row.CoefficientText)});
         design.Acceptable.push_back(true);
     }
-    design.DefaultRow = table.DefaultRow;
-    design.FocusDefaultRow = focusDefaultRow;
+    design.DefaultRow = dialog.Table.DefaultRow;
+    design.FocusDefaultRow = dialog.FocusDefaultRow;
     return design;
+}
+
+bool SelectCoefficientRow(ListSelectionDialog& dialog, const CoefficientDialog& design,
+                          std::string& caption, double& coefficient)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    TakeCoefficientRow(design.Table, dialog.SelectedRow(), caption, coefficient);
+    return true;
 }
 
 bool IsEnterKey(const QKeyEvent* event)
@@ -49,7 +57,7 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     setObjectName(design.ObjectName);
     setWindowTitle(design.Title);
     UseSelectionWindowFrame(this);
-    setFont(DialogFont());
+    setFont(DialogFont(this));
 
     SelList->setObjectName(QStringLiteral("SelList"));
     UseReportView(SelList, font());

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "tables/coefficient_tables.h"
@@ -33,10 +34,19 @@ struct ListDialogDesign {
     bool FirstColumnGivesWay = false;
 };
 
-// A design for one of the coefficient tables: caption and "Коэфф." columns.
-ListDialogDesign CoefficientDialogDesign(QString objectName, QString title, QSize listArea,
-                                         QString captionHeader, const CoefficientTable& table,
-                                         bool focusDefaultRow);
+// What sets one coefficient dialog apart from the others: its list is the
+// table's rows under a caption column of 300 and a "Коэфф." column of 100.
+// Texts are UTF-8.
+struct CoefficientDialog {
+    const char* ObjectName;  // "frmSelExp", ...
+    const char* Title;
+    QSize ListArea;          // the inside of the window at 96 dpi
+    const char* CaptionHeader;
+    const CoefficientTable& Table;
+    bool FocusDefaultRow;
+};
+
+ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog);
 
 // The behaviour the five list dialogs share: one list filling the window, the
 // default row selected when shown, Enter (any modifiers) and a double click
@@ -73,6 +83,14 @@ private:
     bool focusDefaultRow_;
     bool firstColumnGivesWay_;
 };
+
+// The selection operation of every coefficient dialog: shows `dialog`, made
+// from `design`, modally; on acceptance writes the coefficient and then the
+// caption of the chosen row and returns true, otherwise writes nothing. The
+// caller keeps the dialog on its stack, so it goes on every path out, an
+// exception too.
+bool SelectCoefficientRow(ListSelectionDialog& dialog, const CoefficientDialog& design,
+                          std::string& caption, double& coefficient);
 
 // Enter in any of its forms (main and keypad), whatever the modifiers.
 bool IsEnterKey(const QKeyEvent* event);

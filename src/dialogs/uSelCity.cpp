@@ -26,7 +26,7 @@ TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
     setObjectName(QStringLiteral("frmSelCity"));
     setWindowTitle(QStringLiteral("Выберите территорию использования ТС"));
     UseSelectionWindowFrame(this);
-    setFont(DialogFont());
+    setFont(DialogFont(this));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);

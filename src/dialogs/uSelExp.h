@@ -11,7 +11,5 @@ public:
     explicit TfrmSelExp(QWidget* parent = nullptr);
 };
 
-// Shows the dialog; on acceptance writes the coefficient and then the caption
-// of the chosen row and returns true, otherwise writes nothing. The dialog lives
-// on this call's stack, so it goes on every path out, an exception too.
+// SelectCoefficientRow over a TfrmSelExp on this call's stack.
 bool SelectExperience(std::string& caption, double& kvs, QWidget* parent = nullptr);

@@ -11,7 +11,5 @@ public:
     explicit TfrmSelPower(QWidget* parent = nullptr);
 };
 
-// Shows the dialog; on acceptance writes the coefficient and then the caption
-// of the chosen row and returns true, otherwise writes nothing. The dialog lives
-// on this call's stack, so it goes on every path out, an exception too.
+// SelectCoefficientRow over a TfrmSelPower on this call's stack.
 bool SelectPower(std::string& caption, double& km, QWidget* parent = nullptr);

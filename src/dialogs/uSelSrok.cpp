@@ -1,21 +1,20 @@
 #include "dialogs/uSelSrok.h"
 
-#include "tables/table_choice.h"
+namespace {
+
+constexpr CoefficientDialog TermDialog{
+    "frmSelSrok", "Выберите срок страхования", QSize(408, 203),
+    "Период", KpTable, false};
+
+}  // namespace
 
 TfrmSelSrok::TfrmSelSrok(QWidget* parent)
-    : ListSelectionDialog(CoefficientDialogDesign(QStringLiteral("frmSelSrok"),
-                                                  QStringLiteral("Выберите срок страхования"),
-                                                  QSize(408, 203), QStringLiteral("Период"),
-                                                  KpTable, false),
-                          parent)
+    : ListSelectionDialog(CoefficientDialogDesign(TermDialog), parent)
 {
 }
 
 bool SelectTerm(std::string& caption, double& kp, QWidget* parent)
 {
     TfrmSelSrok dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    TakeCoefficientRow(KpTable, dialog.SelectedRow(), caption, kp);
-    return true;
+    return SelectCoefficientRow(dialog, TermDialog, caption, kp);
 }

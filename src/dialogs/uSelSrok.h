@@ -12,7 +12,5 @@ public:
     explicit TfrmSelSrok(QWidget* parent = nullptr);
 };
 
-// Shows the dialog; on acceptance writes the coefficient and then the caption
-// of the chosen row and returns true, otherwise writes nothing. The dialog lives
-// on this call's stack, so it goes on every path out, an exception too.
+// SelectCoefficientRow over a TfrmSelSrok on this call's stack.
 bool SelectTerm(std::string& caption, double& kp, QWidget* parent = nullptr);

@@ -100,15 +100,20 @@ void MainController::Button3Click()
     Recalculate();
 }
 
+void MainController::ChooseCoefficient(Selection select, double& coefficient, Label& label)
+{
+    std::string caption;
+    if (!(selections_.*select)(caption, coefficient))
+        return;
+    label.SetText(caption + "  (" + Number(coefficient) + ")");
+    Recalculate();
+}
+
 void MainController::Button4Click()
 {
     if (c_.Inostrannoe.Checked() || c_.NoLimit.Checked())
         return;
-    std::string caption;
-    if (!selections_.SelectExperience(caption, state_.Kvs))
-        return;
-    c_.ExpLabel.SetText(caption + "  (" + Number(state_.Kvs) + ")");
-    Recalculate();
+    ChooseCoefficient(&SelectionOperations::SelectExperience, state_.Kvs, c_.ExpLabel);
 }
 
 void MainController::Button5Click()
@@ -116,33 +121,21 @@ void MainController::Button5Click()
     // Engine power takes part only for passenger cars; no vehicle chosen is refused too.
     if (GroupOfRow(state_.VehicleRow) != PassengerGroup)
         return;
-    std::string caption;
-    if (!selections_.SelectPower(caption, state_.Km))
-        return;
-    c_.PowerLabel.SetText(caption + "  (" + Number(state_.Km) + ")");
-    Recalculate();
+    ChooseCoefficient(&SelectionOperations::SelectPower, state_.Km, c_.PowerLabel);
 }
 
 void MainController::Button6Click()
 {
     if (c_.Transit.Checked())
         return;
-    std::string caption;
-    if (!selections_.SelectPeriod(caption, state_.Ks))
-        return;
-    c_.PeriodLabel.SetText(caption + "  (" + Number(state_.Ks) + ")");
-    Recalculate();
+    ChooseCoefficient(&SelectionOperations::SelectPeriod, state_.Ks, c_.PeriodLabel);
 }
 
 void MainController::Button7Click()
 {
     if (c_.Transit.Checked())
         return;
-    std::string caption;
-    if (!selections_.SelectTerm(caption, state_.Kp))
-        return;
-    c_.SrokLabel.SetText(caption + "  (" + Number(state_.Kp) + ")");
-    Recalculate();
+    ChooseCoefficient(&SelectionOperations::SelectTerm, state_.Kp, c_.SrokLabel);
 }
 
 void MainController::InostrannoeClick()

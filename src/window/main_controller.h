@@ -58,7 +58,12 @@ public:
     double Tariff() const { return tariff_; }
 
 private:
+    using Selection = bool (SelectionOperations::*)(std::string& caption, double& coefficient);
+
     void Recalculate();
+    // Opens a coefficient dialog; an accepted row shows in the label as
+    // "caption  (coefficient)" and the premium is computed again.
+    void ChooseCoefficient(Selection select, double& coefficient, Label& label);
     void TakeKtFromTerritory();              // TerritoryK2 for tractors, TerritoryK1 otherwise
     std::string Number(double value) const;  // label numbers in the general form
 

@@ -2,27 +2,25 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 
 #include <utility>
 
+#include "dialogs/design_scale.h"
 #include "dialogs/qt_selection_operations.h"
+#include "dialogs/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
 #include "window/whole_area_check_box.h"
-#include "window/window_fonts.h"
 
 TfrmMain* frmMain = nullptr;
 
 namespace {
 
 // Layout sizes at 96 dpi.
-constexpr int LayoutDpi = 96;
 constexpr int WindowFontPixels = 11;   // 8 points
 constexpr int ChoiceFontPixels = 13;   // 10 points, bold
 constexpr int TotalFontPixels = 19;    // 14 points, bold
@@ -86,20 +84,19 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
 
 TfrmMain::~TfrmMain() = default;
 
-int TfrmMain::Px(int layoutPixels) const { return qRound(layoutPixels * scale_); }
+int TfrmMain::Px(int layoutPixels) const { return Scaled(scale_, layoutPixels); }
 
 void TfrmMain::SetUpWindow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        scale_ = screen->logicalDotsPerInchY() / LayoutDpi;
-
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text("Расчет тарифа по ОСАГО (2006г.)"));
     // Task bars and pagers that label a window by its icon name show the title too.
     setWindowIconText(windowTitle());
     setWindowIcon(ProgramIcon());
     // Outer 546 x 408 with an ordinary frame; the controls need 531 x 364 inside.
-    resize(Px(538), Px(374));
+    // Laid out once, at the scale of the screen that its place lies on.
     move(260, 206);
+    scale_ = DesignScale(this);
+    resize(Px(538), Px(374));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

@@ -26,7 +26,7 @@ public:
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // Window pixels per layout pixel: the screen's dpi over the 96 it was laid out at.
+    // Window pixels per layout pixel: DesignScale when the window was made.
     double Scale() const { return scale_; }
 
     MainController& Controller() { return *controller_; }

@@ -5,15 +5,19 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "calc-script/scripted_selections.h"
+#include "dialogs/uSelExp.h"
 #include "uitest/uitest.h"
 #include "window/uMain.h"
 
@@ -25,6 +29,19 @@ enum class Face { Window, Choice, Total };  // 11 px regular, 13 px bold, 19 px 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QColor Green(0, 128, 0);
+
+// The run's dots per inch: OSAGO_TEST_DPI, 96 without it. The window is laid
+// out at 96, so every designed place, size and text height is expected at the
+// run's dpi over 96.
+int TestDpi() {
+    const int dpi = qEnvironmentVariableIntValue("OSAGO_TEST_DPI");
+    return dpi > 0 ? dpi : 96;
+}
+double TestScale() { return TestDpi() / 96.0; }
+int S(int designed) { return static_cast<int>(std::lround(designed * TestScale())); }
+QRect S(QRect designed) {
+    return {S(designed.x()), S(designed.y()), S(designed.width()), S(designed.height())};
+}
 
 // The cycle of controls that Tab reaches, started at Button1, the first.
 QStringList TabCycle(QWidget* window) {
@@ -47,6 +64,12 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // The screen that the window opens on has the run's dpi, whatever the primary one has.
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(260, 206));
+        QVERIFY(screen);
+        QCOMPARE(screen->logicalDotsPerInch(), qreal(TestDpi()));
+    }
     void init() {
         selections_ = new ScriptedSelections;
         window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));
@@ -68,6 +91,7 @@ private slots:
     void controlsKeepTheirPlacesOnResize();
     void enterPressesOnlyTheFocusedButton();
     void escapeDoesNothing();
+    void dialogsShareTheWindowsScaleAndFace();
 
 private:
     ScriptedSelections* selections_ = nullptr;  // owned by the window
@@ -139,7 +163,7 @@ void TestWindowLayout::controls() {
     QFETCH(int, tabOrder);
     QFETCH(bool, enabled);
 
-    QCOMPARE(window_->Scale(), 1.0);  // the table is at 96 dpi
+    QCOMPARE(window_->Scale(), TestScale());  // the table gives the places at 96 dpi
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     auto* widget = window_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     QVERIFY2(widget, "no such control directly on the window");
@@ -176,11 +200,11 @@ void TestWindowLayout::controls() {
     }
     }
 
-    QCOMPARE(widget->pos(), place.topLeft());
-    QCOMPARE(widget->height(), place.height());
-    if (place.width() >= 0) QCOMPARE(widget->width(), place.width());
+    QCOMPARE(widget->pos(), QPoint(S(place.x()), S(place.y())));
+    QCOMPARE(widget->height(), S(place.height()));
+    if (place.width() >= 0) QCOMPARE(widget->width(), S(place.width()));
 
-    const int pixels = face == Face::Window ? 11 : face == Face::Choice ? 13 : 19;
+    const int pixels = S(face == Face::Window ? 11 : face == Face::Choice ? 13 : 19);
     QCOMPARE(widget->font().pixelSize(), pixels);
     QCOMPARE(widget->font().bold(), face != Face::Window);
     QCOMPARE(QFontInfo(widget->font()).pixelSize(), pixels);
@@ -230,11 +254,11 @@ void TestWindowLayout::window() {
     QCOMPARE(window_->windowTitle(), U("Расчет тарифа по ОСАГО (2006г.)"));
     QVERIFY(window_->isWindow());
     QCOMPARE(window_->pos(), QPoint(260, 206));  // no frame on this platform
-    QVERIFY(window_->width() >= 531);
-    QVERIFY(window_->height() >= 364);
+    QVERIFY(window_->width() >= S(531));
+    QVERIFY(window_->height() >= S(364));
     // The outer size stays within the designed 546 x 408.
-    QVERIFY(window_->width() <= 546);
-    QVERIFY(window_->height() <= 408);
+    QVERIFY(window_->width() <= S(546));
+    QVERIFY(window_->height() <= S(408));
     // Every control lies inside the client area.
     for (QWidget* child : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(window_->rect().contains(child->geometry()), qPrintable(child->objectName()));
@@ -249,7 +273,7 @@ void TestWindowLayout::window() {
              QApplication::palette().color(QPalette::Button));
     QCOMPARE(window_->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::WindowText));
-    QCOMPARE(window_->font().pixelSize(), 11);
+    QCOMPARE(window_->font().pixelSize(), S(11));
     QVERIFY(!window_->font().bold());
 
     // At start no premium is computed.
@@ -290,7 +314,7 @@ void TestWindowLayout::classListItems() {
     QCOMPARE(items, expected);
     QCOMPARE(items.first().at(0).unicode(), char16_t(0x041C));  // Cyrillic Em, not Latin M
     QCOMPARE(window_->KbmBox->currentIndex(), 4);
-    QCOMPARE(window_->KbmBox->itemData(0, Qt::SizeHintRole).toSize().height(), 13);
+    QCOMPARE(window_->KbmBox->itemData(0, Qt::SizeHintRole).toSize().height(), S(13));
 }
 
 void TestWindowLayout::onlyInostrannoeHasAHint() {
@@ -330,7 +354,7 @@ void TestWindowLayout::itogoSizesItselfToItsText() {
     const QFontMetrics metrics(itogo->font());
     // Fitted to the pixel (the advance is rounded, the label's width is whole).
     QVERIFY(qAbs(itogo->width() - metrics.horizontalAdvance(QStringLiteral("0"))) <= 1);
-    QCOMPARE(itogo->height(), 24);
+    QCOMPARE(itogo->height(), S(24));
 
     // A premium written by the window widens it to the right.
     window_->show();
@@ -340,12 +364,12 @@ void TestWindowLayout::itogoSizesItselfToItsText() {
     const QString zero = itogo->text();
     QCOMPARE(zero.trimmed().size(), 4);   // "0,00" or "0.00"
     QCOMPARE(zero.size(), 9);             // padded to nine places
-    QCOMPARE(itogo->x(), 80);
+    QCOMPARE(itogo->x(), S(80));
     QVERIFY(qAbs(itogo->width() - metrics.horizontalAdvance(zero)) <= 1);
     QVERIFY(itogo->width() > metrics.horizontalAdvance(QStringLiteral("0")));
-    QCOMPARE(itogo->height(), 24);
+    QCOMPARE(itogo->height(), S(24));
     // The largest premium text still ends before Button2.
-    QVERIFY(80 + metrics.horizontalAdvance(QStringLiteral("999999,99")) < 402);
+    QVERIFY(S(80) + metrics.horizontalAdvance(QStringLiteral("999999,99")) < S(402));
 }
 
 void TestWindowLayout::warningsIsFourRedBlanks() {
@@ -354,10 +378,10 @@ void TestWindowLayout::warningsIsFourRedBlanks() {
     window_->show();
     selections_->Expect(ScriptedSelections::AcceptRow(ScriptedSelections::Dialog::VehicleType, 2));
     QTest::mouseClick(window_->Button1, Qt::LeftButton);
-    QTest::mouseClick(window_->Inostrannoe, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(window_->Inostrannoe, Qt::LeftButton, {}, QPoint(S(6), S(8)));
     QTest::mouseClick(window_->Button2, Qt::LeftButton);
     QCOMPARE(window_->Warnings->text(), QStringLiteral("    "));
-    QCOMPARE(window_->Warnings->geometry(), QRect(8, 340, 25, 24));
+    QCOMPARE(window_->Warnings->geometry(), S(QRect(8, 340, 25, 24)));
 }
 
 void TestWindowLayout::controlsKeepTheirPlacesOnResize() {
@@ -409,6 +433,18 @@ void TestWindowLayout::escapeDoesNothing() {
     QVERIFY(selections_->Opened().empty());
     QCOMPARE(window_->Itogo->text(), QStringLiteral("0"));
     QVERIFY(!window_->Inostrannoe->isChecked());
+}
+
+void TestWindowLayout::dialogsShareTheWindowsScaleAndFace() {
+    // A dialog of the window is scaled as the window is, in the same face, and
+    // its text is as high as the window's (both 11 pixels at 96 dpi).
+    TfrmSelExp dialog(window_.get());
+    QCOMPARE(dialog.size(), QSize(S(414), S(87)));
+    const QFontInfo windowText(window_->font());
+    const QFontInfo dialogText(dialog.font());
+    QCOMPARE(dialogText.family(), windowText.family());
+    QCOMPARE(dialogText.pixelSize(), windowText.pixelSize());
+    QCOMPARE(dialogText.pixelSize(), S(11));
 }
 
 UITEST_MAIN(TestWindowLayout)

@@ -1,4 +1,4 @@
-#include "window/window_fonts.h"
+#include "dialogs/window_fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
