@@ -14,16 +14,17 @@
 #include "app/error_box_text.h"
 #include "app/osago_application.h"
 #include "app/startup.h"
-#include "calc-script/scripted_selections.h"
 #include "engine/number_text.h"
-#include "uitest/uitest.h"
+#include "fakes/scripted_selections.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/exception_relay.h"
 #include "window/qt_check_box.h"
 #include "window/uMain.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 struct BoxSeen {
     int count = 0;
@@ -60,7 +61,7 @@ class TestErrorBox : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        support::UseRussianLocale();
         app()->SetTitle(U(ApplicationTitle));
     }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "calc-script/fake_check_box.h"
-#include "calc-script/fake_class_list.h"
+#include "fakes/fake_check_box.h"
+#include "fakes/fake_class_list.h"
 
 // The fakes stand in for the toolkit's controls, so they must keep the event rule
 // exactly: a check box handler runs nested on every change and on no non-change.

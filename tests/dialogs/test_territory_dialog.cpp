@@ -19,7 +19,7 @@
 #include "dialogs/bevel_panel.h"
 #include "dialogs/qt_selection_operations.h"
 #include "dialogs/uSelCity.h"
-#include "uitest/uitest.h"
+#include "support/uitest.h"
 
 namespace {
 

@@ -1,38 +1,69 @@
-#include "city_dat_writer.h"
+#include "support/territory_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <bit>
-#include <cstdint>
 #include <string>
 
 #include "tables/cp1251.h"
 
+namespace support {
+
 namespace {
 
-void AppendLittleEndian(QByteArray& bytes, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+constexpr int NameField = 71;
+
+void AppendLittleEndian(QByteArray& bytes, std::uint64_t bits)
+{
     for (int shift = 0; shift < 64; shift += 8)
         bytes.append(static_cast<char>((bits >> shift) & 0xFF));
 }
 
 }  // namespace
 
-bool WriteCityDat(const QString& path, const std::vector<TestTerritory>& territories) {
-    QByteArray bytes;
-    for (const TestTerritory& territory : territories) {
-        std::string name;
-        if (!Utf8ToCp1251(territory.Name.toStdString(), name) || name.size() > 71) return false;
-        bytes.append(static_cast<char>(name.size()));
-        bytes.append(name.data(), static_cast<qsizetype>(name.size()));
-        bytes.append(static_cast<qsizetype>(71 - name.size()), '\xAA');  // filler, not part of it
-        AppendLittleEndian(bytes, territory.K1);
-        AppendLittleEndian(bytes, territory.K2);
-    }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+QByteArray TerritoryRecordBytes(int lengthByte, const QByteArray& name, std::uint64_t k1Bits,
+                                std::uint64_t k2Bits, char fill)
+{
+    QByteArray record;
+    record.append(static_cast<char>(lengthByte));
+    record.append(name.left(NameField));
+    record.append(1 + NameField - record.size(), fill);
+    AppendLittleEndian(record, k1Bits);
+    AppendLittleEndian(record, k2Bits);
+    return record;
+}
+
+QByteArray TerritoryRecordBytes(const TestTerritory& territory, char fill)
+{
+    std::string name;
+    if (!Utf8ToCp1251(territory.Name.toStdString(), name) || name.size() > std::size_t{NameField})
+        return {};
+    return TerritoryRecordBytes(static_cast<int>(name.size()), QByteArray::fromStdString(name),
+                                std::bit_cast<std::uint64_t>(territory.K1),
+                                std::bit_cast<std::uint64_t>(territory.K2), fill);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+           file.write(bytes) == bytes.size() && file.flush();
 }
+
+bool WriteTerritoryFile(const QString& path, const std::vector<TestTerritory>& territories)
+{
+    QByteArray bytes;
+    for (const TestTerritory& territory : territories) {
+        const QByteArray record = TerritoryRecordBytes(territory, '\xAA');
+        if (record.isEmpty())
+            return false;
+        bytes += record;
+    }
+    return WriteBytes(path, bytes);
+}
+
+}  // namespace support

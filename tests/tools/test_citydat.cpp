@@ -14,7 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "test_territory_fixture.h"
+#include "tables/test_territory_fixture.h"
 
 using namespace fixture;
 

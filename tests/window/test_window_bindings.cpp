@@ -15,9 +15,10 @@
 #include <functional>
 #include <memory>
 
-#include "calc-script/scripted_selections.h"
+#include "fakes/scripted_selections.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "tables/coefficient_tables.h"
-#include "uitest/uitest.h"
 #include "window/qt_check_box.h"
 #include "window/qt_class_list.h"
 #include "window/qt_label.h"
@@ -29,7 +30,7 @@ using Dialog = ScriptedSelections::Dialog;
 using Check = std::function<bool(TfrmMain&)>;
 enum class Gesture { Mouse, Space, Enter };
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 const QString Marker = QStringLiteral("not recalculated");
 
@@ -63,7 +64,7 @@ class TestWindowBindings : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() { support::UseRussianLocale(); }
     void init() {
         selections_ = new ScriptedSelections;
         window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));

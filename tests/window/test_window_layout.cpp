@@ -13,8 +13,9 @@
 
 #include <memory>
 
-#include "calc-script/scripted_selections.h"
-#include "uitest/uitest.h"
+#include "fakes/scripted_selections.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/uMain.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 enum class Kind { CheckBox, Button, Label, ComboBox };
 enum class Face { Window, Choice, Total };  // 11 px regular, 13 px bold, 19 px bold
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 const QColor Green(0, 128, 0);
 
