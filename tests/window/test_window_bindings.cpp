@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "fakes/scripted_selections.h"
+#include "support/check_box_rule.h"
 #include "support/text.h"
 #include "support/uitest.h"
 #include "tables/coefficient_tables.h"
@@ -54,6 +55,23 @@ void Press(QWidget* widget, Gesture gesture) {
     }
 }
 
+// A QCheckBox behind its adapter, clicked by the mouse on its box.
+class QtUnderTest : public support::CheckBoxUnderTest {
+public:
+    CheckBox& Box() override { return adapter_; }
+    void Click() override {
+        if (!box_.isVisible()) {
+            box_.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box_));
+        }
+        QTest::mouseClick(&box_, Qt::LeftButton, {}, QPoint(6, box_.height() / 2));
+    }
+
+private:
+    QCheckBox box_;
+    QtCheckBox adapter_{box_};
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Check)
@@ -82,7 +100,9 @@ private slots:
     void classSelectedByCodeRunsNoHandler();
     void boxChangedByAHandlerRunsItsHandlerNested();
 
+    void checkBoxAdapterKeepsTheEventRule_data() { support::AddCheckBoxRuleRows(); }
     void checkBoxAdapterKeepsTheEventRule();
+    void checkBoxAdapterRunsHandlersNested();
     void classListAdapterReportsOnlyUserPicks();
     void labelAdapterWritesUtf8AndFits();
 
@@ -274,36 +294,15 @@ void TestWindowBindings::boxChangedByAHandlerRunsItsHandlerNested() {
 }
 
 void TestWindowBindings::checkBoxAdapterKeepsTheEventRule() {
-    QCheckBox box;
-    QtCheckBox adapter(box);
-    int runs = 0;
-    bool checkedWhenRun = false;
-    adapter.OnToggled([&] {
-        ++runs;
-        checkedWhenRun = adapter.Checked();
-    });
+    QFETCH(support::CheckBoxRuleCase, rule);
+    QtUnderTest box;
+    support::CheckEventRule(box, rule);
+}
 
-    adapter.SetChecked(false);  // the state it already has
-    QCOMPARE(runs, 0);
-    adapter.SetChecked(true);
-    QCOMPARE(runs, 1);  // at once, inside SetChecked
-    QVERIFY(checkedWhenRun);
-    adapter.SetEnabled(false);
-    QCOMPARE(runs, 1);
-    QVERIFY(!adapter.Enabled());
-    adapter.SetChecked(false);  // also while disabled
-    QCOMPARE(runs, 2);
-    QVERIFY(!checkedWhenRun);
-    adapter.SetChecked(false);
-    QCOMPARE(runs, 2);
-    adapter.SetEnabled(true);
-    QCOMPARE(runs, 2);
-
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
-    QCOMPARE(runs, 3);
-    QVERIFY(adapter.Checked());
+void TestWindowBindings::checkBoxAdapterRunsHandlersNested() {
+    QtUnderTest outer;
+    QtUnderTest inner;
+    support::CheckNestedRun(outer, inner);
 }
 
 void TestWindowBindings::classListAdapterReportsOnlyUserPicks() {
