@@ -219,13 +219,5 @@ void TestErrorBox::errorInsideTheWindowEndsOnlyThatHandler() {
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));
 }
 
-int main(int argc, char** argv) {
-    uitest::UseOffscreenPlatform();
-    OsagoApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestErrorBox test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+UITEST_MAIN_WITH(OsagoApplication, TestErrorBox)
 #include "test_error_box.moc"

@@ -182,12 +182,7 @@ int main(int argc, char** argv) {
     // As start-up does it: before the application object exists.
     char layoutName[KeyboardLayoutNameLength] = "00000419";
     LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
-    uitest::UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestKeyboardLayout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return uitest::RunTests<QApplication, TestKeyboardLayout>(argc, argv, __FILE__);
 }
 
 #include "test_keyboard_layout.moc"
