@@ -35,12 +35,18 @@ QByteArray TerritoryRecordBytes(int lengthByte, const QByteArray& name, std::uin
     return record;
 }
 
+QByteArray TerritoryRecordBytes(const QByteArray& name, std::uint64_t k1Bits, std::uint64_t k2Bits,
+                                char fill)
+{
+    return TerritoryRecordBytes(static_cast<int>(name.size()), name, k1Bits, k2Bits, fill);
+}
+
 QByteArray TerritoryRecordBytes(const TestTerritory& territory, char fill)
 {
     std::string name;
     if (!Utf8ToCp1251(territory.Name.toStdString(), name) || name.size() > std::size_t{NameField})
         return {};
-    return TerritoryRecordBytes(static_cast<int>(name.size()), QByteArray::fromStdString(name),
+    return TerritoryRecordBytes(QByteArray::fromStdString(name),
                                 std::bit_cast<std::uint64_t>(territory.K1),
                                 std::bit_cast<std::uint64_t>(territory.K2), fill);
 }

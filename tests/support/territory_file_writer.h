@@ -17,6 +17,10 @@ namespace support {
 QByteArray TerritoryRecordBytes(int lengthByte, const QByteArray& name, std::uint64_t k1Bits,
                                 std::uint64_t k2Bits, char fill = '\0');
 
+// The same with the length byte the name's own length.
+QByteArray TerritoryRecordBytes(const QByteArray& name, std::uint64_t k1Bits, std::uint64_t k2Bits,
+                                char fill = '\0');
+
 // A record of a readable territory: a UTF-8 name and two coefficients.
 struct TestTerritory {
     QString Name;

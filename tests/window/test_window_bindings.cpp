@@ -17,6 +17,7 @@
 
 #include "fakes/scripted_selections.h"
 #include "support/check_box_rule.h"
+#include "support/scripted_window.h"
 #include "support/text.h"
 #include "support/uitest.h"
 #include "tables/coefficient_tables.h"
@@ -78,18 +79,17 @@ Q_DECLARE_METATYPE(Check)
 Q_DECLARE_METATYPE(Gesture)
 Q_DECLARE_METATYPE(ScriptedSelections::Answer)
 
-class TestWindowBindings : public QObject {
+class TestWindowBindings : public support::ScriptedWindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() { support::UseRussianLocale(); }
     void init() {
-        selections_ = new ScriptedSelections;
-        window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));
+        MakeWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
-    void cleanup() { window_.reset(); }
+    void cleanup() { DropWindow(); }
 
     void checkBoxReachesItsHandler_data();
     void checkBoxReachesItsHandler();
@@ -105,11 +105,6 @@ private slots:
     void checkBoxAdapterRunsHandlersNested();
     void classListAdapterReportsOnlyUserPicks();
     void labelAdapterWritesUtf8AndFits();
-
-private:
-    ScriptedSelections* selections_ = nullptr;  // owned by the window
-    std::unique_ptr<TfrmMain> window_;
-    uitest::ModalWatchdog watchdog_;
 };
 
 void TestWindowBindings::checkBoxReachesItsHandler_data() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "fakes/scripted_selections.h"
+#include "support/scripted_window.h"
 #include "support/text.h"
 #include "support/uitest.h"
 #include "window/uMain.h"
@@ -49,15 +50,12 @@ const QStringList TabOrder{"Button1", "Button2", "Button3", "Button4",     "NoLi
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Face)
 
-class TestWindowLayout : public QObject {
+class TestWindowLayout : public support::ScriptedWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        selections_ = new ScriptedSelections;
-        window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));
-    }
-    void cleanup() { window_.reset(); }
+    void init() { MakeWindow(); }
+    void cleanup() { DropWindow(); }
 
     void controls_data();
     void controls();
@@ -74,11 +72,6 @@ private slots:
     void controlsKeepTheirPlacesOnResize();
     void enterPressesOnlyTheFocusedButton();
     void escapeDoesNothing();
-
-private:
-    ScriptedSelections* selections_ = nullptr;  // owned by the window
-    std::unique_ptr<TfrmMain> window_;
-    uitest::ModalWatchdog watchdog_;
 };
 
 void TestWindowLayout::controls_data() {
