@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "bench/ratio_report.h"
-#include "calc-script/fake_window.h"
 #include "engine/extended.h"
 #include "engine/premium.h"
+#include "fakes/fake_window.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc-script/fake_controls.h"
-#include "calc-script/fake_window.h"
+#include "fakes/fake_controls.h"
+#include "fakes/fake_window.h"
 #include "tables/table_choice.h"
 
 namespace {

@@ -3,92 +3,58 @@
 #include <string>
 #include <vector>
 
-#include "calc-script/fake_check_box.h"
-#include "calc-script/fake_class_list.h"
+#include "fakes/fake_check_box.h"
+#include "fakes/fake_class_list.h"
+#include "support/check_box_rule.h"
+
+namespace {
+
+class FakeUnderTest : public support::CheckBoxUnderTest {
+public:
+    CheckBox& Box() override { return box_; }
+    void Click() override { box_.Click(); }
+
+private:
+    FakeCheckBox box_{"Box"};
+};
+
+}  // namespace
 
 // The fakes stand in for the toolkit's controls, so they must keep the event rule
-// exactly: a check box handler runs nested on every change and on no non-change.
+// exactly, as the window's Qt controls do (the same table runs against those).
 class TestFakes : public QObject {
     Q_OBJECT
 
 private slots:
-    void handlerRunsOnEveryChangeOnly_data();
-    void handlerRunsOnEveryChangeOnly();
-    void handlerSeesTheNewStateAndRunsNested();
-    void clickIsIgnoredWhileDisabled();
+    void checkBoxKeepsTheEventRule_data() { support::AddCheckBoxRuleRows(); }
+    void checkBoxKeepsTheEventRule();
+    void checkBoxHandlerRunsNested();
+    void clickSaysWhetherItWasTaken();
     void classListRunsHandlerOnlyOnUserPick();
     void classListRefusesItemsItDoesNotHave();
 };
 
-void TestFakes::handlerRunsOnEveryChangeOnly_data()
+void TestFakes::checkBoxKeepsTheEventRule()
 {
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("initial");
-    QTest::addColumn<bool>("target");
-    QTest::addColumn<int>("runs");
-
-    QTest::newRow("check an unchecked box") << true << false << true << 1;
-    QTest::newRow("uncheck a checked box") << true << true << false << 1;
-    QTest::newRow("check a checked box") << true << true << true << 0;
-    QTest::newRow("uncheck an unchecked box") << true << false << false << 0;
-    QTest::newRow("disabled box, checked from code") << false << false << true << 1;
-    QTest::newRow("disabled box, unchecked from code") << false << true << false << 1;
-    QTest::newRow("disabled box, set to its state") << false << true << true << 0;
+    QFETCH(support::CheckBoxRuleCase, rule);
+    FakeUnderTest box;
+    support::CheckEventRule(box, rule);
 }
 
-void TestFakes::handlerRunsOnEveryChangeOnly()
+void TestFakes::checkBoxHandlerRunsNested()
 {
-    QFETCH(bool, enabled);
-    QFETCH(bool, initial);
-    QFETCH(bool, target);
-    QFETCH(int, runs);
-
-    FakeCheckBox box("Box");
-    box.SetChecked(initial);
-    box.SetEnabled(enabled);
-    int count = 0;
-    box.OnToggled([&] { ++count; });
-
-    box.SetChecked(target);
-    QCOMPARE(count, runs);
-    QCOMPARE(box.Checked(), target);
-    box.SetEnabled(!enabled);
-    box.SetEnabled(enabled);
-    QCOMPARE(count, runs);  // enabling and disabling run nothing
+    FakeUnderTest outer;
+    FakeUnderTest inner;
+    support::CheckNestedRun(outer, inner);
 }
 
-void TestFakes::handlerSeesTheNewStateAndRunsNested()
-{
-    FakeCheckBox outer("Outer");
-    FakeCheckBox inner("Inner");
-    std::vector<std::string> order;
-    inner.OnToggled([&] { order.push_back(inner.Checked() ? "inner on" : "inner off"); });
-    outer.OnToggled([&] {
-        order.push_back(outer.Checked() ? "outer on" : "outer off");
-        inner.SetChecked(outer.Checked());
-        order.push_back("outer done");
-    });
-
-    outer.SetChecked(true);
-    const std::vector<std::string> expected{"outer on", "inner on", "outer done"};
-    QCOMPARE(order, expected);
-}
-
-void TestFakes::clickIsIgnoredWhileDisabled()
+void TestFakes::clickSaysWhetherItWasTaken()
 {
     FakeCheckBox box("Box", false);
-    int count = 0;
-    box.OnToggled([&] { ++count; });
     QVERIFY(!box.Click());
-    QVERIFY(!box.Checked());
-    QCOMPARE(count, 0);
-
     box.SetEnabled(true);
     QVERIFY(box.Click());
     QVERIFY(box.Checked());
-    QVERIFY(box.Click());
-    QVERIFY(!box.Checked());
-    QCOMPARE(count, 2);
 }
 
 void TestFakes::classListRunsHandlerOnlyOnUserPick()

@@ -22,12 +22,13 @@
 #include <memory>
 
 #include "choices.h"
-#include "uitest/uitest.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/uMain.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 // What xprop tells of one property of a window: "NAME(TYPE) = value", or
 // "NAME:  not found.".

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "choices.h"
-#include "uitest/uitest.h"
+#include "support/uitest.h"
 #include "window/uMain.h"
 
 class TestTwoScreens : public QObject {

@@ -16,7 +16,8 @@
 #include "dialogs/uSelPeriod.h"
 #include "dialogs/uSelPower.h"
 #include "dialogs/uSelSrok.h"
-#include "uitest/uitest.h"
+#include "support/text.h"
+#include "support/uitest.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ class TestListDialogs : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        support::UseRussianLocale();
     }
 
     void cleanup()

@@ -21,7 +21,7 @@
 #include "dialogs/qt_selection_operations.h"
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
-#include "uitest/uitest.h"
+#include "support/uitest.h"
 
 namespace {
 

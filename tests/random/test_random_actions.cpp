@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "calc-script/fake_window.h"
-#include "calc-script/script_parser.h"
-#include "calc-script/script_runner.h"
-#include "calc-script/snapshot.h"
 #include "engine/premium.h"
+#include "fakes/fake_window.h"
+#include "fakes/script_parser.h"
+#include "fakes/script_runner.h"
+#include "fakes/snapshot.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 

@@ -15,13 +15,13 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 
 #include "dialogs/qt_selection_operations.h"
-#include "tables/territory_file.h"
-#include "uitest/uitest.h"
+#include "support/territory_file_writer.h"
+#include "support/text.h"
+#include "support/uitest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSAGO_ASAN 1
@@ -134,15 +134,10 @@ void TestDialogResources::initTestCase()
     threadsWithoutPool = Threads();
     QVERIFY(dir_.isValid());
     file_ = std::filesystem::path(dir_.path().toStdString()) / "city.dat";
-    std::ofstream out(file_, std::ios::binary);
-    for (const TerritoryRecord& r : {TerritoryRecord{"\xcc\xee\xf1\xea\xe2\xe0", 2, 1.2},
-                                     TerritoryRecord{"\xef\xf0\xee\xf7\xe8\xe5", 1, 0.5},
-                                     TerritoryRecord{"Tver", 1.2, 0.8}}) {
-        unsigned char bytes[TerritoryRecordSize];
-        EncodeTerritoryRecord(r, bytes);
-        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    }
-    QVERIFY(out.good());
+    QVERIFY(support::WriteTerritoryFile(QString::fromStdString(file_.string()),
+                                        {{support::U("Москва"), 2, 1.2},
+                                         {support::U("прочие"), 1, 0.5},
+                                         {QStringLiteral("Tver"), 1.2, 0.8}}));
 }
 
 void TestDialogResources::openAndClose_data()

@@ -1,37 +1,20 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
 
+#include "support/program_run.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = support::ProgramRun;
 
 // Runs calc-script with `args`, feeding `input` on stdin, or the file `stdinFile`.
 Run CalcScript(const QStringList& args, const QByteArray& input, const QString& stdinFile = QString())
 {
-    QProcess p;
-    if (!stdinFile.isEmpty())
-        p.setStandardInputFile(stdinFile);
-    p.start(QStringLiteral(CALC_SCRIPT), args);
-    if (stdinFile.isEmpty()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return support::RunProgram(QStringLiteral(CALC_SCRIPT), args, {input, stdinFile, {}, {}});
 }
 
 }  // namespace

@@ -15,9 +15,12 @@
 #include <functional>
 #include <memory>
 
-#include "calc-script/scripted_selections.h"
+#include "fakes/scripted_selections.h"
+#include "support/check_box_rule.h"
+#include "support/scripted_window.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "tables/coefficient_tables.h"
-#include "uitest/uitest.h"
 #include "window/qt_check_box.h"
 #include "window/qt_class_list.h"
 #include "window/qt_label.h"
@@ -29,7 +32,7 @@ using Dialog = ScriptedSelections::Dialog;
 using Check = std::function<bool(TfrmMain&)>;
 enum class Gesture { Mouse, Space, Enter };
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 const QString Marker = QStringLiteral("not recalculated");
 
@@ -53,24 +56,40 @@ void Press(QWidget* widget, Gesture gesture) {
     }
 }
 
+// A QCheckBox behind its adapter, clicked by the mouse on its box.
+class QtUnderTest : public support::CheckBoxUnderTest {
+public:
+    CheckBox& Box() override { return adapter_; }
+    void Click() override {
+        if (!box_.isVisible()) {
+            box_.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box_));
+        }
+        QTest::mouseClick(&box_, Qt::LeftButton, {}, QPoint(6, box_.height() / 2));
+    }
+
+private:
+    QCheckBox box_;
+    QtCheckBox adapter_{box_};
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Check)
 Q_DECLARE_METATYPE(Gesture)
 Q_DECLARE_METATYPE(ScriptedSelections::Answer)
 
-class TestWindowBindings : public QObject {
+class TestWindowBindings : public support::ScriptedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() { support::UseRussianLocale(); }
     void init() {
-        selections_ = new ScriptedSelections;
-        window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));
+        MakeWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
-    void cleanup() { window_.reset(); }
+    void cleanup() { DropWindow(); }
 
     void checkBoxReachesItsHandler_data();
     void checkBoxReachesItsHandler();
@@ -81,14 +100,11 @@ private slots:
     void classSelectedByCodeRunsNoHandler();
     void boxChangedByAHandlerRunsItsHandlerNested();
 
+    void checkBoxAdapterKeepsTheEventRule_data() { support::AddCheckBoxRuleRows(); }
     void checkBoxAdapterKeepsTheEventRule();
+    void checkBoxAdapterRunsHandlersNested();
     void classListAdapterReportsOnlyUserPicks();
     void labelAdapterWritesUtf8AndFits();
-
-private:
-    ScriptedSelections* selections_ = nullptr;  // owned by the window
-    std::unique_ptr<TfrmMain> window_;
-    uitest::ModalWatchdog watchdog_;
 };
 
 void TestWindowBindings::checkBoxReachesItsHandler_data() {
@@ -273,36 +289,15 @@ void TestWindowBindings::boxChangedByAHandlerRunsItsHandlerNested() {
 }
 
 void TestWindowBindings::checkBoxAdapterKeepsTheEventRule() {
-    QCheckBox box;
-    QtCheckBox adapter(box);
-    int runs = 0;
-    bool checkedWhenRun = false;
-    adapter.OnToggled([&] {
-        ++runs;
-        checkedWhenRun = adapter.Checked();
-    });
+    QFETCH(support::CheckBoxRuleCase, rule);
+    QtUnderTest box;
+    support::CheckEventRule(box, rule);
+}
 
-    adapter.SetChecked(false);  // the state it already has
-    QCOMPARE(runs, 0);
-    adapter.SetChecked(true);
-    QCOMPARE(runs, 1);  // at once, inside SetChecked
-    QVERIFY(checkedWhenRun);
-    adapter.SetEnabled(false);
-    QCOMPARE(runs, 1);
-    QVERIFY(!adapter.Enabled());
-    adapter.SetChecked(false);  // also while disabled
-    QCOMPARE(runs, 2);
-    QVERIFY(!checkedWhenRun);
-    adapter.SetChecked(false);
-    QCOMPARE(runs, 2);
-    adapter.SetEnabled(true);
-    QCOMPARE(runs, 2);
-
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
-    QCOMPARE(runs, 3);
-    QVERIFY(adapter.Checked());
+void TestWindowBindings::checkBoxAdapterRunsHandlersNested() {
+    QtUnderTest outer;
+    QtUnderTest inner;
+    support::CheckNestedRun(outer, inner);
 }
 
 void TestWindowBindings::classListAdapterReportsOnlyUserPicks() {

@@ -14,13 +14,14 @@
 
 #include <functional>
 
-#include "city_dat_writer.h"
-#include "uitest/uitest.h"
+#include "support/territory_file_writer.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/uMain.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 // Picks `row` in the list dialog that is open: by keys from its selected row, or
 // by a double click on the row.
@@ -60,9 +61,9 @@ private:
 };
 
 void TestWindowCalculation::initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    support::UseRussianLocale();
     // The territory file beside this executable, where the real dialog looks.
-    QVERIFY(WriteCityDat(QCoreApplication::applicationDirPath() + "/Towns/city.dat",
+    QVERIFY(support::WriteTerritoryFile(QCoreApplication::applicationDirPath() + "/Towns/city.dat",
                          {{U("Тестовый город"), 1.8, 1.0},
                           {U("Прочие населенные пункты"), 0.5, 0.3}}));
 }

@@ -16,9 +16,11 @@
 #include <cmath>
 #include <memory>
 
-#include "calc-script/scripted_selections.h"
 #include "dialogs/uSelExp.h"
-#include "uitest/uitest.h"
+#include "fakes/scripted_selections.h"
+#include "support/scripted_window.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/uMain.h"
 
 namespace {
@@ -26,7 +28,7 @@ namespace {
 enum class Kind { CheckBox, Button, Label, ComboBox };
 enum class Face { Window, Choice, Total };  // 11 px regular, 13 px bold, 19 px bold
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 const QColor Green(0, 128, 0);
 
@@ -55,12 +57,17 @@ QStringList TabCycle(QWidget* window) {
 }
 const QColor Red(255, 0, 0);
 
+// The order Tab takes through the window, from Button1; the labels take no focus.
+const QStringList TabOrder{"Button1", "Button2", "Button3", "Button4",     "NoLimit",
+                           "Button5", "Button6", "Button7", "Inostrannoe", "JurLico",
+                           "Transit", "KnBox",   "KbmBox",  "BukBox"};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Face)
 
-class TestWindowLayout : public QObject {
+class TestWindowLayout : public support::ScriptedWindowTest {
     Q_OBJECT
 
 private slots:
@@ -70,11 +77,8 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->logicalDotsPerInch(), qreal(TestDpi()));
     }
-    void init() {
-        selections_ = new ScriptedSelections;
-        window_ = std::make_unique<TfrmMain>(std::unique_ptr<SelectionOperations>(selections_));
-    }
-    void cleanup() { window_.reset(); }
+    void init() { MakeWindow(); }
+    void cleanup() { DropWindow(); }
 
     void controls_data();
     void controls();
@@ -92,11 +96,6 @@ private slots:
     void enterPressesOnlyTheFocusedButton();
     void escapeDoesNothing();
     void dialogsShareTheWindowsScaleAndFace();
-
-private:
-    ScriptedSelections* selections_ = nullptr;  // owned by the window
-    std::unique_ptr<TfrmMain> window_;
-    uitest::ModalWatchdog watchdog_;
 };
 
 void TestWindowLayout::controls_data() {
@@ -106,51 +105,50 @@ void TestWindowLayout::controls_data() {
     QTest::addColumn<Face>("face");
     QTest::addColumn<QColor>("textColour");  // invalid: the window's text colour
     QTest::addColumn<bool>("whiteBox");      // white background of its own
-    QTest::addColumn<int>("tabOrder");       // -1: takes no focus
     QTest::addColumn<bool>("enabled");
 
     const QColor own;
     const auto box = [&](const char* name, const char* caption, int left, int top, int width,
-                         int tab, bool enabled = true) {
+                         bool enabled = true) {
         QTest::newRow(name) << Kind::CheckBox << U(caption) << QRect(left, top, width, 17)
-                            << Face::Window << own << false << tab << enabled;
+                            << Face::Window << own << false << enabled;
     };
-    box("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286, 8);
-    box("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209, 13, false);
-    box("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8, 36, 330, 4);
-    box("KnBox", "Есть грубые нарушения", 8, 53, 153, 11);
-    box("JurLico", "Юридическое лицо", 352, 3, 153, 9);
-    box("Transit", "Следует транзитом", 352, 25, 153, 10);
+    box("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
+    box("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209, false);
+    box("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8, 36, 330);
+    box("KnBox", "Есть грубые нарушения", 8, 53, 153);
+    box("JurLico", "Юридическое лицо", 352, 3, 153);
+    box("Transit", "Следует транзитом", 352, 25, 153);
 
     QTest::newRow("TSClassLabel") << Kind::Label << U("Класс по выплатам для ТС:")
                                   << QRect(336, 56, 141, 13) << Face::Window << own << false
-                                  << -1 << true;
+                                  << true;
     QTest::newRow("KbmBox") << Kind::ComboBox << U("3") << QRect(481, 52, 50, 21)
-                            << Face::Window << own << false << 12 << true;
+                            << Face::Window << own << false << true;
 
-    const auto choice = [&](const char* button, const char* caption, int top, int tab,
-                            const char* label, int labelTop, int labelHeight) {
+    const auto choice = [&](const char* button, const char* caption, int top, const char* label,
+                            int labelTop, int labelHeight) {
         QTest::newRow(button) << Kind::Button << U(caption) << QRect(14, top, 118, 25)
-                              << Face::Window << own << false << tab << true;
+                              << Face::Window << own << false << true;
         QTest::newRow(label) << Kind::Label << QString() << QRect(139, labelTop, 391, labelHeight)
-                             << Face::Choice << own << true << -1 << true;
+                             << Face::Choice << own << true << true;
     };
-    choice("Button1", "Тип ТС -->", 93, 0, "BaseLabel", 80, 50);
-    choice("Button3", "Нас. пункт (Kt) -->", 139, 2, "MestoLabel", 139, 25);
-    choice("Button4", "Стаж и опыт (Kvs) -->", 184, 3, "ExpLabel", 171, 50);
-    choice("Button5", "Мощность (Km)-->", 226, 5, "PowerLabel", 226, 25);
-    choice("Button6", "Период (Ks) -->", 256, 6, "PeriodLabel", 256, 25);
-    choice("Button7", "Срок (Kp) -->", 286, 7, "SrokLabel", 286, 25);
+    choice("Button1", "Тип ТС -->", 93, "BaseLabel", 80, 50);
+    choice("Button3", "Нас. пункт (Kt) -->", 139, "MestoLabel", 139, 25);
+    choice("Button4", "Стаж и опыт (Kvs) -->", 184, "ExpLabel", 171, 50);
+    choice("Button5", "Мощность (Km)-->", 226, "PowerLabel", 226, 25);
+    choice("Button6", "Период (Ks) -->", 256, "PeriodLabel", 256, 25);
+    choice("Button7", "Срок (Kp) -->", 286, "SrokLabel", 286, 25);
 
     QTest::newRow("Label1") << Kind::Label << U("Тариф:") << QRect(8, 313, 70, 24) << Face::Total
-                            << QColor(Qt::black) << false << -1 << true;
+                            << QColor(Qt::black) << false << true;
     // Itogo's width follows its text; its own test checks that.
     QTest::newRow("Itogo") << Kind::Label << U("0") << QRect(80, 313, -1, 24) << Face::Total
-                           << Green << false << -1 << true;
+                           << Green << false << true;
     QTest::newRow("Warnings") << Kind::Label << U("    ") << QRect(8, 340, 25, 24) << Face::Total
-                              << Red << false << -1 << true;
+                              << Red << false << true;
     QTest::newRow("Button2") << Kind::Button << U("Новый расчет") << QRect(402, 318, 113, 25)
-                             << Face::Window << own << false << 1 << true;
+                             << Face::Window << own << false << true;
 }
 
 void TestWindowLayout::controls() {
@@ -160,7 +158,6 @@ void TestWindowLayout::controls() {
     QFETCH(Face, face);
     QFETCH(QColor, textColour);
     QFETCH(bool, whiteBox);
-    QFETCH(int, tabOrder);
     QFETCH(bool, enabled);
 
     QCOMPARE(window_->Scale(), TestScale());  // the table gives the places at 96 dpi
@@ -218,34 +215,30 @@ void TestWindowLayout::controls() {
     }
 
     QCOMPARE(widget->isEnabled(), enabled);
-    if (tabOrder < 0) {
-        QCOMPARE(widget->focusPolicy() & Qt::TabFocus, 0);
-    } else {
-        QCOMPARE(TabCycle(window_.get()).indexOf(name), tabOrder);
-    }
 }
 
 void TestWindowLayout::tabOrderSkipsLabelsAndFollowsTheLayout() {
-    const QStringList chain = TabCycle(window_.get());
-    const QStringList expected{"Button1", "Button2",     "Button3", "Button4", "NoLimit",
-                               "Button5", "Button6",     "Button7", "Inostrannoe", "JurLico",
-                               "Transit", "KnBox",       "KbmBox",  "BukBox"};
-    QCOMPARE(chain, expected);
+    QCOMPARE(TabCycle(window_.get()), TabOrder);
+    // Whatever takes no Tab is not in the order; the labels are among them.
+    for (QWidget* child : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLabel*>(child))
+            QCOMPARE(child->focusPolicy() & Qt::TabFocus, 0);
 }
 
 void TestWindowLayout::tabKeyWalksTheEnabledControls() {
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QCOMPARE(QApplication::focusWidget(), window_->Button1);
+    // BukBox is disabled at start and so passed over; after the last, the first again.
+    QStringList enabled = TabOrder;
+    enabled.removeOne(QStringLiteral("BukBox"));
+    QVERIFY(!window_->BukBox->isEnabled());
     QStringList visited;
-    for (int i = 0; i < 14; ++i) {
+    for (qsizetype i = 0; i < enabled.size() + 1; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    // BukBox is disabled at start and so passed over.
-    const QStringList expected{"Button2", "Button3", "Button4",     "NoLimit", "Button5",
-                               "Button6", "Button7", "Inostrannoe", "JurLico", "Transit",
-                               "KnBox",   "KbmBox",  "Button1",     "Button2"};
+    const QStringList expected = enabled.mid(1) + enabled.mid(0, 2);
     QCOMPARE(visited, expected);
 }
 

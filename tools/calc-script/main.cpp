@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc-script/fake_window.h"
-#include "calc-script/script_parser.h"
-#include "calc-script/script_runner.h"
+#include "fakes/fake_window.h"
+#include "fakes/script_parser.h"
+#include "fakes/script_runner.h"
 
 namespace {
 

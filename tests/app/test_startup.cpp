@@ -8,11 +8,12 @@
 #include "app/osago_application.h"
 #include "app/russian_keyboard_filter.h"
 #include "app/startup.h"
+#include "support/text.h"
 #include "window/uMain.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 // What the running program looked like, seen from inside its event loop.
 struct Seen {

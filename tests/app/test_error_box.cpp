@@ -14,16 +14,17 @@
 #include "app/error_box_text.h"
 #include "app/osago_application.h"
 #include "app/startup.h"
-#include "calc-script/scripted_selections.h"
 #include "engine/number_text.h"
-#include "uitest/uitest.h"
+#include "fakes/scripted_selections.h"
+#include "support/text.h"
+#include "support/uitest.h"
 #include "window/exception_relay.h"
 #include "window/qt_check_box.h"
 #include "window/uMain.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 struct BoxSeen {
     int count = 0;
@@ -60,7 +61,7 @@ class TestErrorBox : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        support::UseRussianLocale();
         app()->SetTitle(U(ApplicationTitle));
     }
 
@@ -218,13 +219,5 @@ void TestErrorBox::errorInsideTheWindowEndsOnlyThatHandler() {
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));
 }
 
-int main(int argc, char** argv) {
-    uitest::UseOffscreenPlatform();
-    OsagoApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestErrorBox test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+UITEST_MAIN_WITH(OsagoApplication, TestErrorBox)
 #include "test_error_box.moc"

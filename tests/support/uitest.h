@@ -9,7 +9,7 @@
 //
 // A ModalWatchdog member in the test class fails the test and closes a modal
 // dialog that stays open, so a gesture that wrongly leaves it open cannot hang
-// the run. Link osago_uitest; start the test with UITEST_MAIN(TestClass).
+// the run. Link osago_test_support; start the test with UITEST_MAIN(TestClass).
 
 #include <QApplication>
 #include <QPoint>
@@ -68,16 +68,31 @@ void TypeText(QWidget* widget, const QString& text);
 // the QApplication is made.
 void UseOffscreenPlatform();
 
+// The main of a widget test: the offscreen platform unless QT_QPA_PLATFORM names
+// one, an application object of class App at 96 dpi, then the test functions of
+// TestObject. `mainSource` is the test's file (for QFINDTESTDATA).
+template <class App, class TestObject>
+int RunTests(int argc, char** argv, const char* mainSource)
+{
+    UseOffscreenPlatform();
+    App app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestObject test;
+#ifdef QT_TESTCASE_BUILDDIR
+    QTest::setMainSourcePath(mainSource, QT_TESTCASE_BUILDDIR);
+#else
+    QTest::setMainSourcePath(mainSource);
+#endif
+    return QTest::qExec(&test, argc, argv);
+}
+
 }  // namespace uitest
 
-// QTEST_MAIN for widget tests, on the offscreen platform also when run by hand.
-#define UITEST_MAIN(TestObject)                            \
-    int main(int argc, char** argv)                        \
-    {                                                      \
-        uitest::UseOffscreenPlatform();                    \
-        QApplication app(argc, argv);                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);           \
-        TestObject tc;                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                         \
-        return QTest::qExec(&tc, argc, argv);              \
+// QTEST_MAIN for widget tests, on the offscreen platform also when run by hand;
+// UITEST_MAIN_WITH names the application class (the program's own, say).
+#define UITEST_MAIN_WITH(App, TestObject)                                   \
+    int main(int argc, char** argv)                                         \
+    {                                                                       \
+        return uitest::RunTests<App, TestObject>(argc, argv, __FILE__);     \
     }
+#define UITEST_MAIN(TestObject) UITEST_MAIN_WITH(QApplication, TestObject)

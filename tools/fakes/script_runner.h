@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "calc-script/fake_window.h"
-#include "calc-script/script_parser.h"
+#include "fakes/fake_window.h"
+#include "fakes/script_parser.h"
 
 // Runs one action of a script in the window, as calc-script does; a dump writes
 // the snapshot to `out`. Returns whether the action reached a handler, which

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc-script/scripted_selections.h"
+#include "fakes/scripted_selections.h"
 
 // One line of a script that does something.
 struct ScriptAction {

@@ -1,4 +1,4 @@
-#include "calc-script/scripted_selections.h"
+#include "fakes/scripted_selections.h"
 
 #include <stdexcept>
 

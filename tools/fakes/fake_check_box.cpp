@@ -1,4 +1,4 @@
-#include "calc-script/fake_check_box.h"
+#include "fakes/fake_check_box.h"
 
 FakeCheckBox::FakeCheckBox(std::string name, bool enabled)
     : name_(std::move(name)), enabled_(enabled)

@@ -1,8 +1,8 @@
-#include "calc-script/script_runner.h"
+#include "fakes/script_runner.h"
 
 #include <stdexcept>
 
-#include "calc-script/snapshot.h"
+#include "fakes/snapshot.h"
 
 namespace {
 

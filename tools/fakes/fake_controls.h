@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "calc-script/fake_check_box.h"
-#include "calc-script/fake_class_list.h"
-#include "calc-script/fake_label.h"
+#include "fakes/fake_check_box.h"
+#include "fakes/fake_class_list.h"
+#include "fakes/fake_label.h"
 #include "tables/coefficient_tables.h"
 #include "window/main_controller.h"
 

@@ -1,4 +1,4 @@
-#include "calc-script/fake_window.h"
+#include "fakes/fake_window.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "uitest/uitest.h"
+#include "support/uitest.h"
 
 #include <QDialog>
 #include <QTimer>

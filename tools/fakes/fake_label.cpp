@@ -1,4 +1,4 @@
-#include "calc-script/fake_label.h"
+#include "fakes/fake_label.h"
 
 FakeLabel::FakeLabel(std::string name, std::string text)
     : name_(std::move(name)), text_(std::move(text))

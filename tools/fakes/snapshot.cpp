@@ -1,8 +1,8 @@
-#include "calc-script/snapshot.h"
+#include "fakes/snapshot.h"
 
 #include <cstdio>
 
-#include "calc-script/fake_window.h"
+#include "fakes/fake_window.h"
 
 namespace {
 

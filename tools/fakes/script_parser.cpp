@@ -1,10 +1,10 @@
-#include "calc-script/script_parser.h"
+#include "fakes/script_parser.h"
 
 #include <charconv>
 #include <string_view>
 
-#include "calc-script/fake_controls.h"
 #include "engine/number_text.h"
+#include "fakes/fake_controls.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 

@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,17 +13,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "test_territory_fixture.h"
+#include "support/program_run.h"
+#include "tables/test_territory_fixture.h"
 
 using namespace fixture;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = support::ProgramRun;
 
 // The exit code of a run that could not take the other user's identity.
 constexpr int NoSuchUser = 125;
@@ -32,23 +28,15 @@ constexpr int NoSuchUser = 125;
 // Runs citydat, as the user and group `asUser` when it is not -1.
 Run Citydat(const QStringList& args, const QString& workingDir = QString(), int asUser = -1)
 {
-    QProcess p;
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
+    support::ProgramInput input;
+    input.workingDir = workingDir;
     if (asUser >= 0)
-        p.setChildProcessModifier([asUser] {
+        input.inChild = [asUser] {
             const auto id = static_cast<uid_t>(asUser);
             if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0)
                 _exit(NoSuchUser);
-        });
-    p.start(QStringLiteral(CITYDAT), args);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+        };
+    return support::RunProgram(QStringLiteral(CITYDAT), args, input);
 }
 
 QByteArray ReadFile(const QString& path)

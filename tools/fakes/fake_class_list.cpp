@@ -1,4 +1,4 @@
-#include "calc-script/fake_class_list.h"
+#include "fakes/fake_class_list.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc-script/fake_controls.h"
-#include "calc-script/scripted_selections.h"
+#include "fakes/fake_controls.h"
+#include "fakes/scripted_selections.h"
 #include "window/main_controller.h"
 
 // The calculator window without a toolkit: fake controls in their creation state,

@@ -11,13 +11,14 @@
 
 #include "app/keyboard_layout.h"
 #include "app/russian_keyboard_filter.h"
-#include "city_dat_writer.h"
 #include "dialogs/uSelCity.h"
-#include "uitest/uitest.h"
+#include "support/territory_file_writer.h"
+#include "support/text.h"
+#include "support/uitest.h"
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using support::U;
 
 // Presses and releases a key as a desktop layout would deliver it.
 void PressNative(QWidget* widget, quint32 scanCode, int key, const QString& text,
@@ -152,7 +153,7 @@ void TestKeyboardLayout::territoryFilterTakesLatinKeysAsCyrillic() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("city.dat"));
-    QVERIFY(WriteCityDat(file, {{U("Мурманск"), 1.3, 1.0},
+    QVERIFY(support::WriteTerritoryFile(file, {{U("Мурманск"), 1.3, 1.0},
                                 {U("Москва"), 2.0, 1.2},
                                 {U("Смоленск"), 1.5, 0.9},
                                 {U("Прочие населенные пункты"), 0.5, 0.3}}));
@@ -181,12 +182,7 @@ int main(int argc, char** argv) {
     // As start-up does it: before the application object exists.
     char layoutName[KeyboardLayoutNameLength] = "00000419";
     LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
-    uitest::UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestKeyboardLayout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return uitest::RunTests<QApplication, TestKeyboardLayout>(argc, argv, __FILE__);
 }
 
 #include "test_keyboard_layout.moc"
