@@ -9,6 +9,7 @@
 
 #include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
+#include "support/territory_file_writer.h"
 #include "tables/cp1251.h"
 
 namespace {
@@ -16,16 +17,36 @@ namespace {
 // The records as the territory file holds them.
 TerritoryRecords ListOf(const QStringList& names)
 {
-    std::string bytes;
+    QByteArray bytes;
     for (const QString& name : names) {
-        std::string cp1251;
-        if (!Utf8ToCp1251(name.toStdString(), cp1251))
+        const QByteArray record = support::TerritoryRecordBytes({name, 0, 0}, '\0');
+        if (record.isEmpty())
             qFatal("fixture name outside cp1251");
-        unsigned char record[TerritoryRecordSize];
-        EncodeTerritoryRecord({cp1251, 0, 0}, record);
-        bytes.append(reinterpret_cast<const char*>(record), TerritoryRecordSize);
+        bytes += record;
     }
-    return TerritoryRecords(bytes);
+    return TerritoryRecords(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// The letters of the random names and filters: both cases, ё beside е, Latin,
+// a blank and a hyphen.
+const QString RandomLetters = QStringLiteral("аАбБеЕёЁzZ -");
+
+// `count` random names of fewer than `longest` letters; about one in
+// `othersOneIn` also holds `others`, at a random place when `anywhere` and at
+// the end otherwise.
+QStringList RandomNames(QRandomGenerator& random, int count, int longest, int othersOneIn,
+                        const QString& others, bool anywhere)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        for (int k = random.bounded(0, longest); k > 0; --k)
+            name += RandomLetters[random.bounded(RandomLetters.size())];
+        if (random.bounded(othersOneIn) == 0)
+            name.insert(anywhere ? random.bounded(name.size() + 1) : name.size(), others);
+        names << name;
+    }
+    return names;
 }
 
 QList<int> ShownRecords(const TerritoryModel& model)
@@ -112,25 +133,15 @@ private slots:
 
     void manyRandomNames()
     {
-        const QString letters = QStringLiteral("аАбБеЕёЁzZ -");
         QRandomGenerator random(2006);
-        QStringList names;
-        for (int i = 0; i < 5000; ++i) {
-            QString name;
-            const int length = random.bounded(0, 9);
-            for (int k = 0; k < length; ++k)
-                name += letters[random.bounded(letters.size())];
-            if (random.bounded(200) == 0)
-                name.insert(random.bounded(name.size() + 1), QStringLiteral("пРоЧиЕ"));
-            names << name;
-        }
+        const QStringList names = RandomNames(random, 5000, 9, 200, QStringLiteral("пРоЧиЕ"), true);
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
             QString filter;
             const int length = random.bounded(0, 4);
             for (int k = 0; k < length; ++k)
-                filter += letters[random.bounded(letters.size())];
+                filter += RandomLetters[random.bounded(RandomLetters.size())];
             model.ApplyFilter(filter);
             QCOMPARE(ShownRecords(model), Expected(names, filter));
         }
@@ -140,24 +151,15 @@ private slots:
     // rows are those of the text as a whole.
     void editSequences()
     {
-        const QString letters = QStringLiteral("аАбБеЕёЁzZ -");
         QRandomGenerator random(1251);
-        QStringList names;
-        for (int i = 0; i < 3000; ++i) {
-            QString name;
-            for (int k = random.bounded(0, 7); k > 0; --k)
-                name += letters[random.bounded(letters.size())];
-            if (random.bounded(100) == 0)
-                name += QStringLiteral("ПРОЧИЕ");
-            names << name;
-        }
+        const QStringList names = RandomNames(random, 3000, 7, 100, QStringLiteral("ПРОЧИЕ"), false);
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         QString text;
         for (int step = 0; step < 400; ++step) {
             const int edit = random.bounded(10);
             if (edit < 5)
-                text += letters[random.bounded(letters.size())];
+                text += RandomLetters[random.bounded(RandomLetters.size())];
             else if (edit < 8)
                 text.chop(1);
             else if (edit == 8)
