@@ -49,6 +49,21 @@ QStringList RandomNames(QRandomGenerator& random, int count, int longest, int ot
     return names;
 }
 
+// Names of mixed case, ё beside е, blanks at both ends, Latin, a hyphen and two
+// rows of "прочие".
+const QStringList Towns = {
+    "Москва",
+    "Московская область",
+    "прочие города",
+    "Санкт-Петербург",
+    "Ёлкино",
+    "Елкино",
+    " Тверь ",
+    "ПРОЧИЕ населенные пункты Московской обл.",
+    "Berlin",
+    "Тверская обл",
+};
+
 QList<int> ShownRecords(const TerritoryModel& model)
 {
     QList<int> shown;
@@ -90,6 +105,14 @@ int Slices(TerritoryFilter& filter, const QString& text)
     return slices;
 }
 
+QStringList ShownNames(const TerritoryModel& model)
+{
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << model.index(r, 0).data().toString();
+    return names;
+}
+
 QList<int> ShownRecords(const TerritoryFilter& filter)
 {
     QList<int> shown;
@@ -129,6 +152,46 @@ private slots:
         TerritoryModel model(list, ",");
         model.ApplyFilter(filter);
         QCOMPARE(ShownRecords(model), Expected(names, filter));
+    }
+
+    // How a name matches the filter text: case folded in cp1251 (ё apart from
+    // е), blanks and signs as typed, and the "прочие" rows always shown.
+    void matching_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const QString others1 = "прочие города";
+        const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
+        QTest::newRow("small letters") << "моск"
+            << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("capitals") << "МОСК"
+            << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("mixed case, inside the name") << "сКаЯ"
+            << QStringList{"Московская область", others1, others2, "Тверская обл"};
+        QTest::newRow("ё is not е") << "ёлк" << QStringList{others1, "Ёлкино", others2};
+        QTest::newRow("е is not ё") << "елк" << QStringList{others1, "Елкино", others2};
+        QTest::newRow("capital Ё typed small") << "ёЛКИНО" << QStringList{others1, "Ёлкино", others2};
+        QTest::newRow("leading blank counts") << " т" << QStringList{others1, " Тверь ", others2};
+        QTest::newRow("trailing blank counts") << "рь " << QStringList{others1, " Тверь ", others2};
+        QTest::newRow("Latin letters fold too") << "bERL" << QStringList{others1, others2, "Berlin"};
+        QTest::newRow("punctuation as typed") << "т-п" << QStringList{others1, "Санкт-Петербург", others2};
+        QTest::newRow("no wildcards") << "м*" << QStringList{others1, others2};
+        QTest::newRow("no match keeps the others") << "zzz" << QStringList{others1, others2};
+        QTest::newRow("the others themselves") << "ПрОчИе" << QStringList{others1, others2};
+        QTest::newRow("no cp1251 byte matches nothing") << "Мо\u4E2D" << QStringList{others1, others2};
+        QTest::newRow("empty shows all") << "" << Towns;
+    }
+
+    void matching()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        const TerritoryRecords list = ListOf(Towns);
+        TerritoryModel model(list, ",");
+        model.ApplyFilter(filter);
+        QVERIFY(!model.Filtering());
+        QCOMPARE(ShownNames(model), shown);
+        QCOMPARE(ShownRecords(model), Expected(Towns, filter));
     }
 
     void manyRandomNames()
