@@ -31,6 +31,15 @@ TerritoryRecords ListOf(const QStringList& names)
 // a blank and a hyphen.
 const QString RandomLetters = QStringLiteral("аАбБеЕёЁzZ -");
 
+// A random word of fewer than `longest` of those letters.
+QString RandomWord(QRandomGenerator& random, int longest)
+{
+    QString word;
+    for (int k = random.bounded(0, longest); k > 0; --k)
+        word += RandomLetters[random.bounded(RandomLetters.size())];
+    return word;
+}
+
 // `count` random names of fewer than `longest` letters; about one in
 // `othersOneIn` also holds `others`, at a random place when `anywhere` and at
 // the end otherwise.
@@ -39,9 +48,7 @@ QStringList RandomNames(QRandomGenerator& random, int count, int longest, int ot
 {
     QStringList names;
     for (int i = 0; i < count; ++i) {
-        QString name;
-        for (int k = random.bounded(0, longest); k > 0; --k)
-            name += RandomLetters[random.bounded(RandomLetters.size())];
+        QString name = RandomWord(random, longest);
         if (random.bounded(othersOneIn) == 0)
             name.insert(anywhere ? random.bounded(name.size() + 1) : name.size(), others);
         names << name;
@@ -201,10 +208,7 @@ private slots:
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
-            QString filter;
-            const int length = random.bounded(0, 4);
-            for (int k = 0; k < length; ++k)
-                filter += RandomLetters[random.bounded(RandomLetters.size())];
+            const QString filter = RandomWord(random, 4);
             model.ApplyFilter(filter);
             QCOMPARE(ShownRecords(model), Expected(names, filter));
         }
