@@ -1,12 +1,15 @@
 #include "bench/territory_fixture.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 
+#include "support/territory_file_writer.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
 
@@ -93,14 +96,13 @@ const std::filesystem::path& TerritoryFixture::File(std::size_t records)
     std::ofstream out(path, std::ios::binary);
     std::mt19937 random(records);
     std::uniform_int_distribution<int> tenths(5, 20);
-    unsigned char bytes[TerritoryRecordSize];
-    for (std::string& name : Names(records)) {
-        TerritoryRecord record;
-        record.Name = std::move(name);
-        record.TerritoryK1 = tenths(random) / 10.0;
-        record.TerritoryK2 = tenths(random) / 10.0;
-        EncodeTerritoryRecord(record, bytes);
-        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    for (const std::string& name : Names(records)) {
+        const double k1 = tenths(random) / 10.0;
+        const double k2 = tenths(random) / 10.0;
+        const QByteArray bytes =
+            support::TerritoryRecordBytes(QByteArray::fromStdString(name), std::bit_cast<std::uint64_t>(k1),
+                                          std::bit_cast<std::uint64_t>(k2));
+        out.write(bytes.constData(), bytes.size());
     }
     out.close();
     if (!out)

@@ -14,54 +14,26 @@
 #include <QTest>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "dialogs/bevel_panel.h"
 #include "dialogs/qt_selection_operations.h"
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
+#include "support/territory_file_writer.h"
 #include "support/uitest.h"
+#include "tables/territory_file.h"
 
 namespace {
 
-struct Record {
-    QString name;
-    double k1;
-    double k2;
-};
+using Record = support::TestTerritory;
 
-// cp1251 for the letters the fixtures use: ASCII, А..я, Ё and ё.
-QByteArray ToCp1251(const QString& text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            bytes += char(u);
-        else if (u >= 0x410 && u <= 0x44F)
-            bytes += char(0xC0 + (u - 0x410));
-        else if (u == 0x401)
-            bytes += char(0xA8);
-        else if (u == 0x451)
-            bytes += char(0xB8);
-        else
-            qFatal("no cp1251 byte in the fixture writer");
-    }
-    return bytes;
-}
-
-// One 88-byte record: length, 71 name bytes (the rest filled with `filler`),
-// two little-endian doubles.
+// One record with the name field filled with `filler` after the name.
 QByteArray RecordBytes(const Record& r, char filler = '#')
 {
-    const QByteArray name = ToCp1251(r.name);
-    Q_ASSERT(name.size() <= 71);
-    QByteArray bytes(88, filler);
-    bytes[0] = char(name.size());
-    std::memcpy(bytes.data() + 1, name.constData(), size_t(name.size()));
-    std::memcpy(bytes.data() + 72, &r.k1, 8);  // x86-64 is little-endian
-    std::memcpy(bytes.data() + 80, &r.k2, 8);
+    const QByteArray bytes = support::TerritoryRecordBytes(r, filler);
+    if (bytes.isEmpty())
+        qFatal("a fixture name cp1251 cannot store");
     return bytes;
 }
 
@@ -104,7 +76,7 @@ QStringList Names(const QList<Record>& records)
 {
     QStringList names;
     for (const Record& r : records)
-        names << r.name;
+        names << r.Name;
     return names;
 }
 
@@ -183,12 +155,11 @@ class TestTerritoryDialog : public QObject {
     QString WriteFile(const QList<Record>& records, const QByteArray& tail = {})
     {
         const QString path = dir_.filePath(QString("city%1.dat").arg(++files_));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write a fixture file");
+        QByteArray bytes;
         for (const Record& r : records)
-            file.write(RecordBytes(r));
-        file.write(tail);
+            bytes += RecordBytes(r);
+        if (!support::WriteBytes(path, bytes + tail))
+            qFatal("cannot write a fixture file");
         return path;
     }
 
@@ -199,9 +170,11 @@ class TestTerritoryDialog : public QObject {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
             qFatal("cannot make a sparse fixture file");
-        for (const auto& [index, record] : records)
-            if (!file.seek(index * 88) || file.write(RecordBytes(record, '\0')) != 88)
+        for (const auto& [index, record] : records) {
+            const QByteArray bytes = RecordBytes(record, '\0');
+            if (!file.seek(index * bytes.size()) || file.write(bytes) != bytes.size())
                 qFatal("cannot write a sparse fixture file");
+        }
         return path;
     }
 
@@ -323,23 +296,12 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QString others1 = "прочие города";
         const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
-        QTest::newRow("small letters") << "моск"
+        // How names match is the model's; here typing reaches it as typed.
+        QTest::newRow("typing narrows the list") << "моск"
             << QStringList{"Москва", "Московская область", others1, others2};
-        QTest::newRow("capitals") << "МОСК"
-            << QStringList{"Москва", "Московская область", others1, others2};
-        QTest::newRow("mixed case, inside the name") << "сКаЯ"
-            << QStringList{"Московская область", others1, others2, "Тверская обл"};
-        QTest::newRow("ё is not е") << "ёлк" << QStringList{others1, "Ёлкино", others2};
-        QTest::newRow("е is not ё") << "елк" << QStringList{others1, "Елкино", others2};
-        QTest::newRow("capital Ё typed small") << "ёЛКИНО" << QStringList{others1, "Ёлкино", others2};
-        QTest::newRow("leading blank counts") << " т" << QStringList{others1, " Тверь ", others2};
-        QTest::newRow("trailing blank counts") << "рь " << QStringList{others1, " Тверь ", others2};
-        QTest::newRow("Latin letters fold too") << "bERL" << QStringList{others1, others2, "Berlin"};
-        QTest::newRow("punctuation as typed") << "т-п" << QStringList{others1, "Санкт-Петербург", others2};
-        QTest::newRow("no wildcards") << "м*" << QStringList{others1, others2};
+        QTest::newRow("blanks at both ends as typed") << " тверь "
+            << QStringList{others1, " Тверь ", others2};
         QTest::newRow("no match keeps the others") << "zzz" << QStringList{others1, others2};
-        QTest::newRow("the others themselves") << "ПрОчИе" << QStringList{others1, others2};
-        QTest::newRow("no cp1251 byte matches nothing") << "Мо\u4E2D" << QStringList{others1, others2};
     }
 
     void filter()
@@ -434,9 +396,9 @@ private slots:
             return;
         }
         QVERIFY(o.accepted);
-        QCOMPARE(QString::fromStdString(o.name), Towns[row].name);
-        QCOMPARE(o.k1, Towns[row].k1);
-        QCOMPARE(o.k2, Towns[row].k2);
+        QCOMPARE(QString::fromStdString(o.name), Towns[row].Name);
+        QCOMPARE(o.k1, Towns[row].K1);
+        QCOMPARE(o.k2, Towns[row].K2);
     }
 
     void enterPressesSelButtonOnce_data()
@@ -635,12 +597,10 @@ private slots:
         QVERIFY(first.accepted);
         QCOMPARE(QString::fromStdString(first.name), QString(" Тверь "));
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray bytes;
         for (const Record& r : NoOthers)
-            file.write(RecordBytes(r, '\0'));
-        file.write("trailing bytes of no whole record");
-        file.close();
+            bytes += RecordBytes(r, '\0');
+        QVERIFY(support::WriteBytes(path, bytes + "trailing bytes of no whole record"));
 
         uitest::WhenModalOpen([&](QWidget* dialog) {
             TfrmSelCity* d = City(dialog);
@@ -676,7 +636,7 @@ private slots:
     void hugeSparseFile()
     {
         const qint64 size = qint64(1) << 31;
-        const int count = int(size / 88);
+        const int count = int(size / qint64(TerritoryRecordSize));
         const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}},
                                                 {count / 2, {"Тверь", 1.2, 0.8}},
                                                 {count - 1, {"прочие города", 1.0, 0.5}}});
@@ -750,7 +710,7 @@ private slots:
         QCOMPARE(lines.size(), 3);
         const int opened = lines[0].section(' ', 1).toInt();
         QVERIFY(lines[0].startsWith("opened "));
-        QVERIFY2(opened > 0 && opened <= size / 88, qPrintable(lines[0]));
+        QVERIFY2(opened > 0 && opened <= size / qint64(TerritoryRecordSize), qPrintable(lines[0]));
         QCOMPARE(lines[1], QString("filter 1"));
         QCOMPARE(lines[2], QString("filter %1").arg(opened));
     }

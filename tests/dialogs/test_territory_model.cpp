@@ -9,6 +9,7 @@
 
 #include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
+#include "support/territory_file_writer.h"
 #include "tables/cp1251.h"
 
 namespace {
@@ -16,17 +17,59 @@ namespace {
 // The records as the territory file holds them.
 TerritoryRecords ListOf(const QStringList& names)
 {
-    std::string bytes;
+    QByteArray bytes;
     for (const QString& name : names) {
-        std::string cp1251;
-        if (!Utf8ToCp1251(name.toStdString(), cp1251))
+        const QByteArray record = support::TerritoryRecordBytes({name, 0, 0}, '\0');
+        if (record.isEmpty())
             qFatal("fixture name outside cp1251");
-        unsigned char record[TerritoryRecordSize];
-        EncodeTerritoryRecord({cp1251, 0, 0}, record);
-        bytes.append(reinterpret_cast<const char*>(record), TerritoryRecordSize);
+        bytes += record;
     }
-    return TerritoryRecords(bytes);
+    return TerritoryRecords(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
+
+// The letters of the random names and filters: both cases, ё beside е, Latin,
+// a blank and a hyphen.
+const QString RandomLetters = QStringLiteral("аАбБеЕёЁzZ -");
+
+// A random word of fewer than `longest` of those letters.
+QString RandomWord(QRandomGenerator& random, int longest)
+{
+    QString word;
+    for (int k = random.bounded(0, longest); k > 0; --k)
+        word += RandomLetters[random.bounded(RandomLetters.size())];
+    return word;
+}
+
+// `count` random names of fewer than `longest` letters; about one in
+// `othersOneIn` also holds `others`, at a random place when `anywhere` and at
+// the end otherwise.
+QStringList RandomNames(QRandomGenerator& random, int count, int longest, int othersOneIn,
+                        const QString& others, bool anywhere)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QString name = RandomWord(random, longest);
+        if (random.bounded(othersOneIn) == 0)
+            name.insert(anywhere ? random.bounded(name.size() + 1) : name.size(), others);
+        names << name;
+    }
+    return names;
+}
+
+// Names of mixed case, ё beside е, blanks at both ends, Latin, a hyphen and two
+// rows of "прочие".
+const QStringList Towns = {
+    "Москва",
+    "Московская область",
+    "прочие города",
+    "Санкт-Петербург",
+    "Ёлкино",
+    "Елкино",
+    " Тверь ",
+    "ПРОЧИЕ населенные пункты Московской обл.",
+    "Berlin",
+    "Тверская обл",
+};
 
 QList<int> ShownRecords(const TerritoryModel& model)
 {
@@ -67,6 +110,14 @@ int Slices(TerritoryFilter& filter, const QString& text)
         ++slices;
     filter.Commit();
     return slices;
+}
+
+QStringList ShownNames(const TerritoryModel& model)
+{
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << model.index(r, 0).data().toString();
+    return names;
 }
 
 QList<int> ShownRecords(const TerritoryFilter& filter)
@@ -110,27 +161,54 @@ private slots:
         QCOMPARE(ShownRecords(model), Expected(names, filter));
     }
 
+    // How a name matches the filter text: case folded in cp1251 (ё apart from
+    // е), blanks and signs as typed, and the "прочие" rows always shown.
+    void matching_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const QString others1 = "прочие города";
+        const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
+        QTest::newRow("small letters") << "моск"
+            << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("capitals") << "МОСК"
+            << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("mixed case, inside the name") << "сКаЯ"
+            << QStringList{"Московская область", others1, others2, "Тверская обл"};
+        QTest::newRow("ё is not е") << "ёлк" << QStringList{others1, "Ёлкино", others2};
+        QTest::newRow("е is not ё") << "елк" << QStringList{others1, "Елкино", others2};
+        QTest::newRow("capital Ё typed small") << "ёЛКИНО" << QStringList{others1, "Ёлкино", others2};
+        QTest::newRow("leading blank counts") << " т" << QStringList{others1, " Тверь ", others2};
+        QTest::newRow("trailing blank counts") << "рь " << QStringList{others1, " Тверь ", others2};
+        QTest::newRow("Latin letters fold too") << "bERL" << QStringList{others1, others2, "Berlin"};
+        QTest::newRow("punctuation as typed") << "т-п" << QStringList{others1, "Санкт-Петербург", others2};
+        QTest::newRow("no wildcards") << "м*" << QStringList{others1, others2};
+        QTest::newRow("no match keeps the others") << "zzz" << QStringList{others1, others2};
+        QTest::newRow("the others themselves") << "ПрОчИе" << QStringList{others1, others2};
+        QTest::newRow("no cp1251 byte matches nothing") << "Мо\u4E2D" << QStringList{others1, others2};
+        QTest::newRow("empty shows all") << "" << Towns;
+    }
+
+    void matching()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        const TerritoryRecords list = ListOf(Towns);
+        TerritoryModel model(list, ",");
+        model.ApplyFilter(filter);
+        QVERIFY(!model.Filtering());
+        QCOMPARE(ShownNames(model), shown);
+        QCOMPARE(ShownRecords(model), Expected(Towns, filter));
+    }
+
     void manyRandomNames()
     {
-        const QString letters = QStringLiteral("аАбБеЕёЁzZ -");
         QRandomGenerator random(2006);
-        QStringList names;
-        for (int i = 0; i < 5000; ++i) {
-            QString name;
-            const int length = random.bounded(0, 9);
-            for (int k = 0; k < length; ++k)
-                name += letters[random.bounded(letters.size())];
-            if (random.bounded(200) == 0)
-                name.insert(random.bounded(name.size() + 1), QStringLiteral("пРоЧиЕ"));
-            names << name;
-        }
+        const QStringList names = RandomNames(random, 5000, 9, 200, QStringLiteral("пРоЧиЕ"), true);
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
-            QString filter;
-            const int length = random.bounded(0, 4);
-            for (int k = 0; k < length; ++k)
-                filter += letters[random.bounded(letters.size())];
+            const QString filter = RandomWord(random, 4);
             model.ApplyFilter(filter);
             QCOMPARE(ShownRecords(model), Expected(names, filter));
         }
@@ -140,24 +218,15 @@ private slots:
     // rows are those of the text as a whole.
     void editSequences()
     {
-        const QString letters = QStringLiteral("аАбБеЕёЁzZ -");
         QRandomGenerator random(1251);
-        QStringList names;
-        for (int i = 0; i < 3000; ++i) {
-            QString name;
-            for (int k = random.bounded(0, 7); k > 0; --k)
-                name += letters[random.bounded(letters.size())];
-            if (random.bounded(100) == 0)
-                name += QStringLiteral("ПРОЧИЕ");
-            names << name;
-        }
+        const QStringList names = RandomNames(random, 3000, 7, 100, QStringLiteral("ПРОЧИЕ"), false);
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         QString text;
         for (int step = 0; step < 400; ++step) {
             const int edit = random.bounded(10);
             if (edit < 5)
-                text += letters[random.bounded(letters.size())];
+                text += RandomLetters[random.bounded(RandomLetters.size())];
             else if (edit < 8)
                 text.chop(1);
             else if (edit == 8)

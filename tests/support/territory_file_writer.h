@@ -12,6 +12,28 @@
 // bit pattern, low byte first.
 namespace support {
 
+// Bit patterns of the doubles the tests use, worked out by hand.
+inline constexpr std::uint64_t Bits0 = 0x0000000000000000;
+inline constexpr std::uint64_t BitsMinus0 = 0x8000000000000000;
+inline constexpr std::uint64_t Bits0_3 = 0x3FD3333333333333;
+inline constexpr std::uint64_t Bits0_5 = 0x3FE0000000000000;
+inline constexpr std::uint64_t Bits1 = 0x3FF0000000000000;
+inline constexpr std::uint64_t Bits1_2 = 0x3FF3333333333333;
+inline constexpr std::uint64_t Bits1_625 = 0x3FFA000000000000;
+inline constexpr std::uint64_t Bits1_8 = 0x3FFCCCCCCCCCCCCD;
+inline constexpr std::uint64_t Bits2 = 0x4000000000000000;
+inline constexpr std::uint64_t Bits12 = 0x4028000000000000;
+inline constexpr std::uint64_t BitsMinus1_5 = 0xBFF8000000000000;
+inline constexpr std::uint64_t BitsNaN = 0x7FF8000000000000;
+inline constexpr std::uint64_t BitsNaNPayload = 0x7FF0000000000123;
+inline constexpr std::uint64_t BitsInf = 0x7FF0000000000000;
+inline constexpr std::uint64_t BitsMinusInf = 0xFFF0000000000000;
+inline constexpr std::uint64_t BitsDenormMin = 0x0000000000000001;
+
+// "Пример" and "ёлка" in cp1251.
+inline const QByteArray PrimerCp1251("\xCF\xF0\xE8\xEC\xE5\xF0");
+inline const QByteArray YolkaCp1251("\xB8\xEB\xEA\xE0");
+
 // One record as raw bytes: `lengthByte` as given (it may disagree with the
 // name), then `name` cut to 71 bytes and `fill` to the end of the name field.
 QByteArray TerritoryRecordBytes(int lengthByte, const QByteArray& name, std::uint64_t k1Bits,

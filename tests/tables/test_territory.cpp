@@ -19,9 +19,28 @@
 
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
-#include "test_territory_fixture.h"
+#include "support/territory_file_writer.h"
 
-using namespace fixture;
+using support::Bits0;
+using support::Bits0_3;
+using support::Bits0_5;
+using support::Bits1;
+using support::Bits12;
+using support::Bits1_2;
+using support::Bits1_625;
+using support::Bits1_8;
+using support::Bits2;
+using support::BitsDenormMin;
+using support::BitsInf;
+using support::BitsMinus0;
+using support::BitsMinus1_5;
+using support::BitsMinusInf;
+using support::BitsNaN;
+using support::BitsNaNPayload;
+using support::PrimerCp1251;
+using support::TerritoryRecordBytes;
+using support::WriteBytes;
+using support::YolkaCp1251;
 
 namespace {
 
@@ -64,7 +83,7 @@ QByteArray ThreeRecordBytes()
 {
     QByteArray b;
     for (const Expected& e : ThreeRecords)
-        b += Record(e.name, e.k1, e.k2);
+        b += TerritoryRecordBytes(e.name, e.k1, e.k2);
     return b;
 }
 
@@ -106,23 +125,23 @@ private slots:
             << three + QByteArray(50, '\x7F') << ThreeRecords;
         QTest::newRow("three records and 87 trailing bytes")
             << three + QByteArray(87, '\x7F') << ThreeRecords;
-        QTest::newRow("87 bytes") << Record("Town", Bits1, Bits1).left(87) << QList<Expected>{};
+        QTest::newRow("87 bytes") << TerritoryRecordBytes("Town", Bits1, Bits1).left(87) << QList<Expected>{};
         QTest::newRow("empty file") << QByteArray() << QList<Expected>{};
         QTest::newRow("empty name, junk in the field")
-            << Record(0, "", Bits1, Bits2, '\xFF') << QList<Expected>{{"", Bits1, Bits2}};
+            << TerritoryRecordBytes(0, "", Bits1, Bits2, '\xFF') << QList<Expected>{{"", Bits1, Bits2}};
         QTest::newRow("blanks around the name kept")
-            << Record("  a b  ", Bits1, Bits1) << QList<Expected>{{"  a b  ", Bits1, Bits1}};
+            << TerritoryRecordBytes("  a b  ", Bits1, Bits1) << QList<Expected>{{"  a b  ", Bits1, Bits1}};
         QTest::newRow("every byte value may be in a name")
-            << Record(QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1)
+            << TerritoryRecordBytes(QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1)
             << QList<Expected>{{QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1}};
-        QTest::newRow("a name of 71 bytes") << Record(QByteArray(71, 'x'), Bits1, Bits2)
+        QTest::newRow("a name of 71 bytes") << TerritoryRecordBytes(QByteArray(71, 'x'), Bits1, Bits2)
                                             << QList<Expected>{{QByteArray(71, 'x'), Bits1, Bits2}};
     }
     void loadsWholeRecords()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QList<Expected>, expected);
-        QVERIFY(WriteFile(path("city.dat"), bytes));
+        QVERIFY(WriteBytes(path("city.dat"), bytes));
         Compare(Load(path("city.dat")), expected);
     }
 
@@ -131,12 +150,12 @@ private slots:
         // Same records, different junk after each name.
         QByteArray zeros, junk;
         for (const Expected& e : ThreeRecords) {
-            zeros += Record(e.name, e.k1, e.k2, '\0');
-            junk += Record(e.name, e.k1, e.k2, '\xEE');
+            zeros += TerritoryRecordBytes(e.name, e.k1, e.k2, '\0');
+            junk += TerritoryRecordBytes(e.name, e.k1, e.k2, '\xEE');
         }
         QVERIFY(zeros != junk);
-        QVERIFY(WriteFile(path("zeros.dat"), zeros));
-        QVERIFY(WriteFile(path("junk.dat"), junk));
+        QVERIFY(WriteBytes(path("zeros.dat"), zeros));
+        QVERIFY(WriteBytes(path("junk.dat"), junk));
         Compare(Load(path("zeros.dat")), ThreeRecords);
         Compare(Load(path("junk.dat")), ThreeRecords);
     }
@@ -155,7 +174,7 @@ private slots:
     {
         QFETCH(quint64, k1);
         QFETCH(quint64, k2);
-        QVERIFY(WriteFile(path("city.dat"), Record("a", k1, k2)));
+        QVERIFY(WriteBytes(path("city.dat"), TerritoryRecordBytes("a", k1, k2)));
         Compare(Load(path("city.dat")), {{"a", k1, k2}});
     }
 
@@ -171,28 +190,28 @@ private slots:
         // The coefficients' bytes (0xCD, 0x3F, ...) must not show up in the name.
         QFETCH(int, lengthByte);
         const QByteArray field(71, 'n');
-        QVERIFY(WriteFile(path("city.dat"),
-                          Record(lengthByte, field, Bits1_8, Bits2) + Record("next", Bits1, Bits1)));
+        QVERIFY(WriteBytes(path("city.dat"),
+                          TerritoryRecordBytes(lengthByte, field, Bits1_8, Bits2) + TerritoryRecordBytes("next", Bits1, Bits1)));
         Compare(Load(path("city.dat")), {{field, Bits1_8, Bits2}, {"next", Bits1, Bits1}});
     }
 
     void fileReplacedBetweenLoads()
     {
-        QVERIFY(WriteFile(path("city.dat"), ThreeRecordBytes()));
+        QVERIFY(WriteBytes(path("city.dat"), ThreeRecordBytes()));
         Compare(Load(path("city.dat")), ThreeRecords);
         // Replaced by another file under the same name, as an editor or citydat does.
-        QVERIFY(WriteFile(path("new.dat"), Record("new", Bits2, Bits2)));
+        QVERIFY(WriteBytes(path("new.dat"), TerritoryRecordBytes("new", Bits2, Bits2)));
         QVERIFY(::rename(QFile::encodeName(path("new.dat")).constData(),
                          QFile::encodeName(path("city.dat")).constData()) == 0);
         Compare(Load(path("city.dat")), {{"new", Bits2, Bits2}});
         // And overwritten in place, shorter.
-        QVERIFY(WriteFile(path("city.dat"), Record("x", Bits0, Bits0)));
+        QVERIFY(WriteBytes(path("city.dat"), TerritoryRecordBytes("x", Bits0, Bits0)));
         Compare(Load(path("city.dat")), {{"x", Bits0, Bits0}});
     }
 
     void appendsAfterWhatTheListHolds()
     {
-        QVERIFY(WriteFile(path("city.dat"), Record("b", Bits2, Bits2)));
+        QVERIFY(WriteBytes(path("city.dat"), TerritoryRecordBytes("b", Bits2, Bits2)));
         TerritoryList list{{"a", 1, 1}};
         LoadTerritoriesFrom(std::filesystem::path(path("city.dat").toStdString()), list);
         Compare(list, {{"a", Bits1, Bits1}, {"b", Bits2, Bits2}});
@@ -241,7 +260,7 @@ private slots:
         const QByteArray fifo = QFile::encodeName(here.filePath("fifo"));
         const QByteArray next = QFile::encodeName(here.filePath("next"));
         const QByteArray city = QFile::encodeName(here.filePath("city.dat"));
-        QVERIFY(WriteFile(here.filePath("file"), ThreeRecordBytes()));
+        QVERIFY(WriteBytes(here.filePath("file"), ThreeRecordBytes()));
         QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
         QVERIFY(::link(file.constData(), city.constData()) == 0);
 
@@ -279,7 +298,7 @@ private slots:
     // emptied after reading changes nothing in them.
     void recordsOutliveTheFileShortened()
     {
-        QVERIFY(WriteFile(path("cut.dat"), ThreeRecordBytes()));
+        QVERIFY(WriteBytes(path("cut.dat"), ThreeRecordBytes()));
         const TerritoryRecords records = ReadTerritoryFile(path("cut.dat").toStdString());
         QVERIFY(QFile::resize(path("cut.dat"), 0));
         QCOMPARE(records.size(), std::size_t(3));
@@ -298,9 +317,9 @@ private slots:
         const std::size_t count = std::size_t(size / TerritoryRecordSize);
         const QString file = path("sparse.dat");
         QFile::remove(file);
-        QVERIFY(WriteFile(file, Record("Town", Bits2, Bits1_2)));
+        QVERIFY(WriteBytes(file, TerritoryRecordBytes("Town", Bits2, Bits1_2)));
         QVERIFY(QFile::resize(file, size));
-        QVERIFY(WriteAt(file, qint64(count - 1) * qint64(TerritoryRecordSize), Record("Last", Bits1, Bits0_5)));
+        QVERIFY(WriteAt(file, qint64(count - 1) * qint64(TerritoryRecordSize), TerritoryRecordBytes("Last", Bits1, Bits0_5)));
         const long before = ResidentKiB();
         const TerritoryRecords records = ReadTerritoryFile(file.toStdString());
         QCOMPARE(records.size(), count);
@@ -314,14 +333,14 @@ private slots:
     {
         if (::geteuid() == 0)
             QSKIP("root reads files without read permission");
-        QVERIFY(WriteFile(path("locked.dat"), ThreeRecordBytes()));
+        QVERIFY(WriteBytes(path("locked.dat"), ThreeRecordBytes()));
         QVERIFY(QFile::setPermissions(path("locked.dat"), QFileDevice::WriteOwner));
         QVERIFY(Load(path("locked.dat")).empty());
     }
 
     void linkToAFileIsFollowed()
     {
-        QVERIFY(WriteFile(path("real.dat"), ThreeRecordBytes()));
+        QVERIFY(WriteBytes(path("real.dat"), ThreeRecordBytes()));
         QFile::remove(path("link.dat"));
         QVERIFY(QFile::link(path("real.dat"), path("link.dat")));
         Compare(Load(path("link.dat")), ThreeRecords);
@@ -371,10 +390,10 @@ private slots:
         const QString probe = root.filePath("app/probe");
         QVERIFY(QFile::copy(QStringLiteral(TERRITORY_PROBE), probe));
         // A decoy where the working directory would lead.
-        QVERIFY(WriteFile(root.filePath("cwd/Towns/city.dat"), Record("cwd", Bits1, Bits1)));
+        QVERIFY(WriteBytes(root.filePath("cwd/Towns/city.dat"), TerritoryRecordBytes("cwd", Bits1, Bits1)));
         if (layout == "file" || layout == "link") {
             QVERIFY(r.mkpath("app/Towns"));
-            QVERIFY(WriteFile(root.filePath("app/Towns/city.dat"), Record("Town", Bits2, Bits1_2)));
+            QVERIFY(WriteBytes(root.filePath("app/Towns/city.dat"), TerritoryRecordBytes("Town", Bits2, Bits1_2)));
         } else if (layout == "folder") {
             QVERIFY(r.mkpath("app/Towns/city.dat"));
         }
@@ -382,7 +401,7 @@ private slots:
         if (layout == "link") {
             // A link elsewhere, with a decoy beside it: the real program's folder counts.
             QVERIFY(r.mkpath("elsewhere/Towns"));
-            QVERIFY(WriteFile(root.filePath("elsewhere/Towns/city.dat"), Record("link", Bits1, Bits1)));
+            QVERIFY(WriteBytes(root.filePath("elsewhere/Towns/city.dat"), TerritoryRecordBytes("link", Bits1, Bits1)));
             program = root.filePath("elsewhere/probe");
             QVERIFY(QFile::link(probe, program));
         }

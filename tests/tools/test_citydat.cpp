@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "support/program_run.h"
-#include "tables/test_territory_fixture.h"
+#include "support/territory_file_writer.h"
 
-using namespace fixture;
+using namespace support;
 
 namespace {
 
@@ -161,19 +161,19 @@ private slots:
             "  # not at the start, so a name;0.5;0.3\n"
             ";0;-0\n"
             "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0;nan;-inf";  // ёлка, no final line break
-        QVERIFY(WriteFile(path("towns.csv"), csv));
+        QVERIFY(WriteBytes(path("towns.csv"), csv));
         const Run r = Citydat({"build", path("towns.csv"), path("city.dat")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray("5 territories written\n"));
         QCOMPARE(ReadFile(path("city.dat")),
-                 Record(PrimerCp1251, Bits1_8, Bits1) + Record("  a;b; c  ", Bits2, Bits1_2) +
-                     Record("  # not at the start, so a name", Bits0_5, Bits0_3) + Record("", Bits0, BitsMinus0) +
-                     Record(YolkaCp1251, BitsNaN, BitsMinusInf));
+                 TerritoryRecordBytes(PrimerCp1251, Bits1_8, Bits1) + TerritoryRecordBytes("  a;b; c  ", Bits2, Bits1_2) +
+                     TerritoryRecordBytes("  # not at the start, so a name", Bits0_5, Bits0_3) + TerritoryRecordBytes("", Bits0, BitsMinus0) +
+                     TerritoryRecordBytes(YolkaCp1251, BitsNaN, BitsMinusInf));
     }
 
     void buildOfNothingMakesAnEmptyFile()
     {
-        QVERIFY(WriteFile(path("towns.csv"), "# only a comment\n\n"));
+        QVERIFY(WriteBytes(path("towns.csv"), "# only a comment\n\n"));
         const Run r = Citydat({"build", path("towns.csv"), path("empty.dat")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray("0 territories written\n"));
@@ -193,7 +193,7 @@ private slots:
     void textRoundTrips()
     {
         QFETCH(QByteArray, text);
-        QVERIFY(WriteFile(path("towns.csv"), text));
+        QVERIFY(WriteBytes(path("towns.csv"), text));
         QCOMPARE(Citydat({"build", path("towns.csv"), path("city.dat")}).exitCode, 0);
         const Run r = Citydat({"dump", path("city.dat")});
         QCOMPARE(r.exitCode, 0);
@@ -204,20 +204,20 @@ private slots:
     {
         QByteArray bytes;
         for (int b = 0; b < 256; b += 64)
-            bytes += Record(QByteArray(1, static_cast<char>(b ? b : 0x98)) + "z", Bits1_625, BitsDenormMin);
-        bytes += Record(QByteArray(71, '\xFF'), BitsMinusInf, Bits12);
-        QVERIFY(WriteFile(path("given.dat"), bytes));
+            bytes += TerritoryRecordBytes(QByteArray(1, static_cast<char>(b ? b : 0x98)) + "z", Bits1_625, BitsDenormMin);
+        bytes += TerritoryRecordBytes(QByteArray(71, '\xFF'), BitsMinusInf, Bits12);
+        QVERIFY(WriteBytes(path("given.dat"), bytes));
         const Run r = Citydat({"dump", path("given.dat")});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(WriteFile(path("towns.csv"), r.out));
+        QVERIFY(WriteBytes(path("towns.csv"), r.out));
         QCOMPARE(Citydat({"build", path("towns.csv"), path("again.dat")}).exitCode, 0);
         QCOMPARE(ReadFile(path("again.dat")), bytes);
     }
 
     void dumpShowsWhatTheReaderLoads()
     {
-        QVERIFY(WriteFile(path("odd.dat"), Record(200, QByteArray(71, 'n'), Bits1, Bits2) +
-                                               Record(3, "abcdef", Bits0_5, Bits0_3, '\xEE') +
+        QVERIFY(WriteBytes(path("odd.dat"), TerritoryRecordBytes(200, QByteArray(71, 'n'), Bits1, Bits2) +
+                                               TerritoryRecordBytes(3, "abcdef", Bits0_5, Bits0_3, '\xEE') +
                                                QByteArray(50, 'q')));
         const Run r = Citydat({"dump", path("odd.dat")});
         QCOMPARE(r.exitCode, 0);
@@ -239,7 +239,7 @@ private slots:
     void dumpWarnsOfNamesBuildCannotReadBack()
     {
         QFETCH(QByteArray, name);
-        QVERIFY(WriteFile(path("odd.dat"), Record("ok", Bits1, Bits1) + Record(name, Bits1, Bits1)));
+        QVERIFY(WriteBytes(path("odd.dat"), TerritoryRecordBytes("ok", Bits1, Bits1) + TerritoryRecordBytes(name, Bits1, Bits1)));
         const Run r = Citydat({"dump", path("odd.dat")});
         QVERIFY(r.exitCode > 0);
         QCOMPARE(r.out, "ok;1;1\n" + name + ";1;1\n");
@@ -307,8 +307,8 @@ private slots:
         QVERIFY(here.isValid());
         const QString csv = here.filePath("towns.csv");
         const QString target = here.filePath("city.dat");
-        QVERIFY(WriteFile(csv, "Good;1;1\n# comment\n" + line + "\nAlso good;2;2\n"));
-        QVERIFY(WriteFile(target, "old content"));
+        QVERIFY(WriteBytes(csv, "Good;1;1\n# comment\n" + line + "\nAlso good;2;2\n"));
+        QVERIFY(WriteBytes(target, "old content"));
         const Run r = Citydat({"build", csv, target});
         QVERIFY(r.exitCode > 0);
         QVERIFY2(r.err.contains(QFile::encodeName(csv) + ":3: "), r.err.constData());
@@ -322,7 +322,7 @@ private slots:
 
     void buildNamesEveryBadLine()
     {
-        QVERIFY(WriteFile(path("towns.csv"), "bad\nGood;1;1\nTown;x;1\n"));
+        QVERIFY(WriteBytes(path("towns.csv"), "bad\nGood;1;1\nTown;x;1\n"));
         const Run r = Citydat({"build", path("towns.csv"), path("never.dat")});
         QVERIFY(r.exitCode > 0);
         QVERIFY(r.err.contains(":1: ") && r.err.contains(":3: ") && !r.err.contains(":2: "));
@@ -343,7 +343,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         QVERIFY(QDir(dir.path()).mkpath("folder"));
-        QVERIFY(WriteFile(path("towns.csv"), "Good;1;1\n"));
+        QVERIFY(WriteBytes(path("towns.csv"), "Good;1;1\n"));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Run r = Citydat({"build", path(source), path(target)});
         QVERIFY(r.exitCode > 0);
@@ -354,10 +354,10 @@ private slots:
 
     void buildReplacesAnOldFile()
     {
-        QVERIFY(WriteFile(path("towns.csv"), "New;2;1\n"));
-        QVERIFY(WriteFile(path("old.dat"), Record("Old", Bits1, Bits1).repeated(3)));
+        QVERIFY(WriteBytes(path("towns.csv"), "New;2;1\n"));
+        QVERIFY(WriteBytes(path("old.dat"), TerritoryRecordBytes("Old", Bits1, Bits1).repeated(3)));
         QCOMPARE(Citydat({"build", path("towns.csv"), path("old.dat")}).exitCode, 0);
-        QCOMPARE(ReadFile(path("old.dat")), Record("New", Bits2, Bits1));
+        QCOMPARE(ReadFile(path("old.dat")), TerritoryRecordBytes("New", Bits2, Bits1));
     }
 
     // What stands at the output path decides: a regular file is replaced (through
@@ -396,13 +396,13 @@ private slots:
         QString file = target;                                  // the regular file it leads to
         QVERIFY(QDir(here.path()).mkpath("out") && QDir(here.path()).mkpath("elsewhere"));
         const auto name = [](const QString& path) { return QFile::encodeName(path); };
-        const QByteArray old = Record("Old", Bits1, Bits1);
+        const QByteArray old = TerritoryRecordBytes("Old", Bits1, Bits1);
         const bool leadsToFile = kind == "file" || kind == "other owner" || kind == "link" ||
                                  kind == "link into folder" || kind == "link to link";
         if (leadsToFile) {
             if (kind.startsWith("link"))
                 file = here.filePath(kind == "link into folder" ? "elsewhere/real.dat" : "out/real.dat");
-            QVERIFY(WriteFile(file, old));
+            QVERIFY(WriteBytes(file, old));
             QVERIFY(chmod(name(file).constData(), static_cast<mode_t>(mode)) == 0);
         }
         if (kind == "other owner" && chown(name(file).constData(), 65534, 65534) != 0)
@@ -432,7 +432,7 @@ private slots:
         // As root a file of mode 0444 may be written, and cp writes over it too.
         if (refusal == "may not write" && access(name(file).constData(), W_OK) == 0)
             refusal.clear();
-        QVERIFY(WriteFile(here.filePath("towns.csv"), "New;2;1\n"));
+        QVERIFY(WriteBytes(here.filePath("towns.csv"), "New;2;1\n"));
         const Owner owner = OwnerOf(file);
         const QByteArray kindBefore = Kind(target);
         const QStringList before = Entries(here.path());
@@ -441,7 +441,7 @@ private slots:
         if (refusal.isEmpty()) {
             QCOMPARE(r.exitCode, 0);
             QCOMPARE(r.err, QByteArray("1 territory written\n"));
-            QCOMPARE(ReadFile(file), Record("New", Bits2, Bits1));
+            QCOMPARE(ReadFile(file), TerritoryRecordBytes("New", Bits2, Bits1));
             if (kind != "nothing") {
                 QCOMPARE(Kind(target), kindBefore);  // a link stays the same link
                 QCOMPARE(Entries(here.path()), before);
@@ -485,10 +485,10 @@ private slots:
         QTemporaryDir here;
         QVERIFY(here.isValid());
         const QString target = here.filePath("city.dat");
-        const QByteArray old = Record("Old", Bits1, Bits1);
-        QVERIFY(WriteFile(target, old));
+        const QByteArray old = TerritoryRecordBytes("Old", Bits1, Bits1);
+        QVERIFY(WriteBytes(target, old));
         QVERIFY(chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(fileMode)) == 0);
-        QVERIFY(WriteFile(here.filePath("towns.csv"), "New;2;1\n"));
+        QVERIFY(WriteBytes(here.filePath("towns.csv"), "New;2;1\n"));
         QVERIFY(chmod(QFile::encodeName(here.filePath("towns.csv")).constData(), 0644) == 0);
         QVERIFY(chmod(QFile::encodeName(here.path()).constData(), static_cast<mode_t>(folderMode)) == 0);
         const QStringList before = Entries(here.path());
@@ -515,7 +515,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, message);
-        QVERIFY(WriteFile(path("towns.csv"), text));
+        QVERIFY(WriteBytes(path("towns.csv"), text));
         QFile::remove(path("count.dat"));
         const Run r = Citydat({"build", path("towns.csv"), path("count.dat")});
         QCOMPARE(r.exitCode, 0);
@@ -543,13 +543,13 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, errors);
-        QVERIFY(WriteFile(path("towns.csv"), text));
+        QVERIFY(WriteBytes(path("towns.csv"), text));
         QFile::remove(path("ends.dat"));
         const Run r = Citydat({"build", path("towns.csv"), path("ends.dat")});
         if (errors.isEmpty()) {
             QCOMPARE(r.exitCode, 0);
             QCOMPARE(r.err, QByteArray("2 territories written\n"));
-            QCOMPARE(ReadFile(path("ends.dat")), Record("A", Bits1, Bits1) + Record("B", Bits2, Bits2));
+            QCOMPARE(ReadFile(path("ends.dat")), TerritoryRecordBytes("A", Bits1, Bits1) + TerritoryRecordBytes("B", Bits2, Bits2));
         } else {
             QCOMPARE(r.exitCode, 1);
             for (const QByteArray& part : errors.split('\n'))
@@ -577,12 +577,12 @@ private slots:
     {
         QFETCH(quint64, bits);
         QFETCH(QByteArray, text);
-        const QByteArray bytes = Record("a", bits, Bits1) + Record("b", BitsMinus1_5, bits);
-        QVERIFY(WriteFile(path("nan.dat"), bytes));
+        const QByteArray bytes = TerritoryRecordBytes("a", bits, Bits1) + TerritoryRecordBytes("b", BitsMinus1_5, bits);
+        QVERIFY(WriteBytes(path("nan.dat"), bytes));
         const Run dump = Citydat({"dump", path("nan.dat")});
         QCOMPARE(dump.exitCode, 0);
         QCOMPARE(dump.out, "a;" + text + ";1\nb;-1.5;" + text + "\n");
-        QVERIFY(WriteFile(path("nan.csv"), dump.out));
+        QVERIFY(WriteBytes(path("nan.csv"), dump.out));
         QCOMPARE(Citydat({"build", path("nan.csv"), path("nan-again.dat")}).exitCode, 0);
         QCOMPARE(ReadFile(path("nan-again.dat")), bytes);
     }
@@ -590,10 +590,10 @@ private slots:
     // build reads the NaN forms in any letter case, and blanks around them.
     void nanTextIsRead()
     {
-        QVERIFY(WriteFile(path("nan.csv"), "a; NaN ;\tNAN(0X123)\nb;-NAN;-nan(0x0008000000000000)\n"));
+        QVERIFY(WriteBytes(path("nan.csv"), "a; NaN ;\tNAN(0X123)\nb;-NAN;-nan(0x0008000000000000)\n"));
         QCOMPARE(Citydat({"build", path("nan.csv"), path("nan.dat")}).exitCode, 0);
         QCOMPARE(ReadFile(path("nan.dat")),
-                 Record("a", BitsNaN, BitsNaNPayload) + Record("b", 0xFFF8000000000000, 0xFFF8000000000000));
+                 TerritoryRecordBytes("a", BitsNaN, BitsNaNPayload) + TerritoryRecordBytes("b", 0xFFF8000000000000, 0xFFF8000000000000));
     }
 };
 
