@@ -5,7 +5,6 @@
 // same run.
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 
@@ -29,7 +28,10 @@ void Sizes(benchmark::internal::Benchmark* b)
 }
 
 // Open, size, one read into fresh memory, close: what any reader must at least do.
-void BM_ReadFloor(benchmark::State& state) { RunReadFloor(state); }
+void BM_ReadFloor(benchmark::State& state)
+{
+    RunReadFloor(state);
+}
 BENCHMARK(BM_ReadFloor)->Apply(Sizes);
 
 // The records are released outside the timing: the dialog does that when it goes.
@@ -49,7 +51,8 @@ void BM_ReadTerritoryFile(benchmark::State& state)
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(state.iterations()
+                            * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 BENCHMARK(BM_ReadTerritoryFile)->Apply(Sizes);
 
@@ -68,7 +71,8 @@ void BM_LoadTerritories(benchmark::State& state)
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(state.iterations()
+                            * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 BENCHMARK(BM_LoadTerritories)->Apply(Sizes);
 
@@ -80,10 +84,16 @@ int main(int argc, char** argv)
     for (const char* size : {"1000", "10000", "150000"}) {
         ratios.push_back({std::string("ReadTerritoryFile, ") + size + " records",
                           {std::string("BM_ReadTerritoryFile/") + size},
-                          {std::string("BM_ReadFloor/") + size}, 1.5, 0, {}});
+                          {std::string("BM_ReadFloor/") + size},
+                          1.5,
+                          0,
+                          {}});
         ratios.push_back({std::string("LoadTerritories, ") + size + " records",
                           {std::string("BM_LoadTerritories/") + size},
-                          {std::string("BM_ReadFloor/") + size}, 0, 0, {}});
+                          {std::string("BM_ReadFloor/") + size},
+                          0,
+                          0,
+                          {}});
     }
     return RunWithRatios(argc, argv, ratios);
 }

@@ -6,9 +6,8 @@
 // the bare product with the fixed formatting any premium text needs
 // (snprintf "%9.2f"); the bare product alone is shown beside it.
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
 #include "bench/ratio_report.h"
@@ -50,7 +49,8 @@ void BM_ProductFloor(benchmark::State& state)
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
         benchmark::DoNotOptimize(s);
-        double tariff = static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        double tariff =
+            static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
         benchmark::DoNotOptimize(tariff);
     }
 }
@@ -69,7 +69,8 @@ void BM_ProductAndTextFloor(benchmark::State& state)
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
         benchmark::DoNotOptimize(s);
-        const double tariff = static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        const double tariff =
+            static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
         std::snprintf(text, sizeof text, "%9.2f", tariff);
         benchmark::DoNotOptimize(text);
     }
@@ -114,9 +115,21 @@ int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv,
                          {{"Recalculate + text, through the controller",
-                           {"BM_RecalculateThroughController"}, {"BM_ProductAndTextFloor"}, 0, 0, {}},
-                          {"ComputeTariff + PremiumText", {"BM_ComputeTariffAndText"},
-                           {"BM_ProductAndTextFloor"}, 0, 0, {}},
-                          {"  against the bare product alone", {"BM_ComputeTariffAndText"},
-                           {"BM_ProductFloor"}, 0, 0, {}}});
+                           {"BM_RecalculateThroughController"},
+                           {"BM_ProductAndTextFloor"},
+                           0,
+                           0,
+                           {}},
+                          {"ComputeTariff + PremiumText",
+                           {"BM_ComputeTariffAndText"},
+                           {"BM_ProductAndTextFloor"},
+                           0,
+                           0,
+                           {}},
+                          {"  against the bare product alone",
+                           {"BM_ComputeTariffAndText"},
+                           {"BM_ProductFloor"},
+                           0,
+                           0,
+                           {}}});
 }

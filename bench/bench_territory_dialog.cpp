@@ -10,16 +10,18 @@
 // - the first filter after an opening, which builds the filter data, against
 //   the same pass over the names.
 
-#include <benchmark/benchmark.h>
-
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -28,10 +30,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <QAbstractTableModel>
-#include <QDialog>
-#include <QVBoxLayout>
 
 #include "bench/ratio_report.h"
 #include "bench/read_floor.h"
@@ -118,8 +116,7 @@ class BareModel : public QAbstractTableModel {
 public:
     BareModel(const unsigned char* bytes, std::size_t records, int rows)
         : bytes_(bytes), records_(records), rows_(rows)
-    {
-    }
+    {}
 
     void SetRows(int rows)
     {
@@ -128,18 +125,24 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || records_ == 0)
             return {};
-        const TerritoryRecord record =
-            DecodeTerritoryRecord(bytes_ + std::size_t(index.row()) % records_ * TerritoryRecordSize);
+        const TerritoryRecord record = DecodeTerritoryRecord(
+            bytes_ + std::size_t(index.row()) % records_ * TerritoryRecordSize);
         if (index.column() == 0)
             return QString::fromStdString(Cp1251ToUtf8(record.Name));
-        return QString::fromStdString(
-            CoefficientColumnText(index.column() == 1 ? record.TerritoryK1 : record.TerritoryK2, ","));
+        return QString::fromStdString(CoefficientColumnText(
+            index.column() == 1 ? record.TerritoryK1 : record.TerritoryK2, ","));
     }
 
 private:
@@ -150,7 +153,8 @@ private:
 
 // A QDialog holding only a table view, the dialog's size.
 struct BareDialog {
-    BareDialog(const unsigned char* bytes, std::size_t records, int rows) : model(bytes, records, rows)
+    BareDialog(const unsigned char* bytes, std::size_t records, int rows)
+        : model(bytes, records, rows)
     {
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -351,7 +355,10 @@ void BM_OpenBare(benchmark::State& state)
 BENCHMARK(BM_OpenBare)->Apply(OpenSizes);
 
 // The file read with one read call into fresh memory.
-void BM_ReadFloor(benchmark::State& state) { RunReadFloor(state); }
+void BM_ReadFloor(benchmark::State& state)
+{
+    RunReadFloor(state);
+}
 BENCHMARK(BM_ReadFloor)->Apply(OpenSizes);
 
 // The floor of a step that needs no search: the bare table's model reset from
@@ -407,7 +414,12 @@ void BM_FirstFilter(benchmark::State& state)
         state.SetIterationTime(Since(start));
     }
 }
-BENCHMARK(BM_FirstFilter)->ArgName("records")->Arg(10000)->Arg(150000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFilter)
+    ->ArgName("records")
+    ->Arg(10000)
+    ->Arg(150000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<Ratio> Ratios()
 {
@@ -418,25 +430,45 @@ std::vector<Ratio> Ratios()
         for (std::size_t s = 0; s < Steps.size(); ++s) {
             const std::string args = records + "/step:" + std::to_string(s);
             const Step& step = Steps[s];
-            const std::string label = std::string("filter ") + size + " \"" + step.Before + "\" -> \"" +
-                                      step.Key + "\"";
+            const std::string label =
+                std::string("filter ") + size + " \"" + step.Before + "\" -> \"" + step.Key + "\"";
             const std::string floor = step.Kind == Shortens ? "BM_ResetFloor/" : "BM_FilterFloor/";
             const double max = target && step.Kind != FirstLetter ? 1.5 : 0;
-            ratios.push_back({label + ", painted", {"BM_FilterStepPainted/" + args}, {floor + args}, max, 0, {}});
-            ratios.push_back({"  without the paint", {"BM_FilterStep/" + args}, {floor + args}, 0, 0, {}});
+            ratios.push_back({label + ", painted",
+                              {"BM_FilterStepPainted/" + args},
+                              {floor + args},
+                              max,
+                              0,
+                              {}});
+            ratios.push_back(
+                {"  without the paint", {"BM_FilterStep/" + args}, {floor + args}, 0, 0, {}});
             if (step.Kind != Shortens)
-                ratios.push_back({"  painted, against the pass plus a bare repaint", {"BM_FilterStepPainted/" + args},
-                                  {"BM_FilterFloor/" + args, "BM_ResetFloor/" + args}, 0, 0, {}});
+                ratios.push_back({"  painted, against the pass plus a bare repaint",
+                                  {"BM_FilterStepPainted/" + args},
+                                  {"BM_FilterFloor/" + args, "BM_ResetFloor/" + args},
+                                  0,
+                                  0,
+                                  {}});
         }
     }
     for (const char* size : {"300", "10000", "150000"}) {
         const std::string records = std::string("records:") + size;
-        const double max = std::strcmp(size, "300") == 0 ? 1.2 : std::strcmp(size, "150000") == 0 ? 1.5 : 0;
-        ratios.push_back({std::string("open ") + size + " to the first paint", {"BM_OpenDialog/" + records},
-                          {"BM_OpenBare/" + records}, max, 0, {}});
+        const double max = std::strcmp(size, "300") == 0 ? 1.2
+            : std::strcmp(size, "150000") == 0           ? 1.5
+                                                         : 0;
+        ratios.push_back({std::string("open ") + size + " to the first paint",
+                          {"BM_OpenDialog/" + records},
+                          {"BM_OpenBare/" + records},
+                          max,
+                          0,
+                          {}});
         if (std::strcmp(size, "300") != 0)
-            ratios.push_back({std::string("  first filter after opening ") + size, {"BM_FirstFilter/" + records},
-                              {"BM_FilterFloor/" + records + "/step:0"}, 0, 0, {}});
+            ratios.push_back({std::string("  first filter after opening ") + size,
+                              {"BM_FirstFilter/" + records},
+                              {"BM_FilterFloor/" + records + "/step:0"},
+                              0,
+                              0,
+                              {}});
     }
     return ratios;
 }

@@ -1,7 +1,6 @@
 #include "bench/ratio_report.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -97,8 +96,8 @@ int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
         std::printf("%-44s %8.2fx  (%s over %s)", ratio.Label.c_str(), value,
                     Duration(*top).c_str(), Duration(*bottom).c_str());
         if (ratio.MaxRatio > 0 || ratio.MaxMilliseconds > 0) {
-            const bool met = (ratio.MaxRatio <= 0 || value <= ratio.MaxRatio) &&
-                             (ratio.MaxMilliseconds <= 0 || *top * 1e3 < ratio.MaxMilliseconds);
+            const bool met = (ratio.MaxRatio <= 0 || value <= ratio.MaxRatio)
+                && (ratio.MaxMilliseconds <= 0 || *top * 1e3 < ratio.MaxMilliseconds);
             std::printf("  target");
             if (ratio.MaxRatio > 0)
                 std::printf(" <= %.2gx", ratio.MaxRatio);
@@ -109,7 +108,8 @@ int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
         std::printf("\n");
         if (!ratio.Shared.empty() && *bottom > *minus) {
             const double less = (*top - *minus) / (*bottom - *minus);
-            std::printf("%-44s %8.2fx  (both sides less %s)\n", "", less, Join(ratio.Shared).c_str());
+            std::printf("%-44s %8.2fx  (both sides less %s)\n", "", less,
+                        Join(ratio.Shared).c_str());
         }
     }
     return 0;

@@ -66,5 +66,6 @@ void RunReadFloor(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    state.SetBytesProcessed(state.iterations()
+                            * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }

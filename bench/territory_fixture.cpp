@@ -16,11 +16,11 @@
 namespace {
 
 constexpr std::array Kinds{"г. ", "пос. ", "с. ", "дер. ", "ст-ца ", "пгт ", "рп ", "х. "};
-constexpr std::array Stems{"Мос", "Ново", "Красно", "Бело", "Старо", "Верхне", "Нижне", "Усть-",
-                           "Камен", "Лесо", "Солнце", "Озер", "Берез", "Горо", "Сосно", "Меж",
-                           "Кур", "Тал", "Ряза", "Волго", "Пет", "Яр", "Ел", "Ключ"};
-constexpr std::array Endings{"ква", "ск", "ое", "ка", "овка", "ино", "ево", "горск", "ный",
-                             "поль", "ево-2", "ицы", "ань", "линский", "ёво"};
+constexpr std::array Stems{"Мос",   "Ново", "Красно", "Бело",  "Старо", "Верхне", "Нижне", "Усть-",
+                           "Камен", "Лесо", "Солнце", "Озер",  "Берез", "Горо",   "Сосно", "Меж",
+                           "Кур",   "Тал",  "Ряза",   "Волго", "Пет",   "Яр",     "Ел",    "Ключ"};
+constexpr std::array Endings{"ква", "ск",   "ое",    "ка",  "овка", "ино",     "ево", "горск",
+                             "ный", "поль", "ево-2", "ицы", "ань",  "линский", "ёво"};
 constexpr std::array Regions{"",
                              ", Московская обл.",
                              ", Ленинградская обл.",
@@ -99,9 +99,9 @@ const std::filesystem::path& TerritoryFixture::File(std::size_t records)
     for (const std::string& name : Names(records)) {
         const double k1 = tenths(random) / 10.0;
         const double k2 = tenths(random) / 10.0;
-        const QByteArray bytes =
-            support::TerritoryRecordBytes(QByteArray::fromStdString(name), std::bit_cast<std::uint64_t>(k1),
-                                          std::bit_cast<std::uint64_t>(k2));
+        const QByteArray bytes = support::TerritoryRecordBytes(QByteArray::fromStdString(name),
+                                                               std::bit_cast<std::uint64_t>(k1),
+                                                               std::bit_cast<std::uint64_t>(k2));
         out.write(bytes.constData(), bytes.size());
     }
     out.close();

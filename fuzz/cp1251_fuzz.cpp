@@ -47,12 +47,14 @@ char16_t Decoded(unsigned char byte)
 {
     const std::string one(1, static_cast<char>(byte));
     const QString ours = FromUtf8(Cp1251ToUtf8(one));
-    FuzzRequire(ours.size() == 1, "byte " + Escaped(one) + " decodes to " + std::to_string(ours.size()) +
-                                      " characters");
+    FuzzRequire(ours.size() == 1,
+                "byte " + Escaped(one) + " decodes to " + std::to_string(ours.size())
+                    + " characters");
     const char16_t theirs = QtTable()[byte];
     FuzzRequire(theirs == ours[0].unicode() || theirs == QChar::ReplacementCharacter,
-                "byte " + Escaped(one) + " decodes to U+" + QString::number(ours[0].unicode(), 16).toStdString() +
-                    ", Qt says U+" + QString::number(theirs, 16).toStdString());
+                "byte " + Escaped(one) + " decodes to U+"
+                    + QString::number(ours[0].unicode(), 16).toStdString() + ", Qt says U+"
+                    + QString::number(theirs, 16).toStdString());
     return ours[0].unicode();
 }
 
@@ -86,7 +88,8 @@ int FuzzCp1251(const std::uint8_t* data, std::size_t size)
                 '"' + Escaped(input) + "\" does not survive decoding and encoding");
     const std::string upper = Cp1251UpperCase(input);
     FuzzRequire(upper.size() == size, "Cp1251UpperCase changed the length");
-    FuzzRequire(Cp1251UpperCase(upper) == upper, "Cp1251UpperCase(\"" + Escaped(input) + "\") is not idempotent");
+    FuzzRequire(Cp1251UpperCase(upper) == upper,
+                "Cp1251UpperCase(\"" + Escaped(input) + "\") is not idempotent");
     for (std::size_t i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(input[i]);
         // The table is deterministic: work each byte out once per run.
@@ -99,9 +102,9 @@ int FuzzCp1251(const std::uint8_t* data, std::size_t size)
             upperOf[b] = ExpectedUpper(b);
         const auto expected = static_cast<unsigned char>(upperOf[b]);
         FuzzRequire(static_cast<unsigned char>(upper[i]) == expected && Cp1251Upper(b) == expected,
-                    "upper case of byte " + Escaped(input.substr(i, 1)) + " is " +
-                        Escaped(upper.substr(i, 1)) + ", expected " +
-                        Escaped(std::string(1, static_cast<char>(expected))));
+                    "upper case of byte " + Escaped(input.substr(i, 1)) + " is "
+                        + Escaped(upper.substr(i, 1)) + ", expected "
+                        + Escaped(std::string(1, static_cast<char>(expected))));
     }
 
     // As UTF-8 text: encoded only when it is valid and every character has a byte.
@@ -120,7 +123,8 @@ int FuzzCp1251(const std::uint8_t* data, std::size_t size)
             return t;
         }();
         for (const uint cp : text.toUcs4())
-            outside |= cp >= 0x10000 || std::find(decoded.begin(), decoded.end(), cp) == decoded.end();
+            outside |=
+                cp >= 0x10000 || std::find(decoded.begin(), decoded.end(), cp) == decoded.end();
         FuzzRequire(outside, "Utf8ToCp1251 refused \"" + Escaped(input) + "\"");
     }
     return 0;

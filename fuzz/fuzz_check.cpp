@@ -15,7 +15,10 @@ FuzzFailureHandler handler = nullptr;
 
 }  // namespace
 
-void SetFuzzFailureHandler(FuzzFailureHandler h) { handler = h; }
+void SetFuzzFailureHandler(FuzzFailureHandler h)
+{
+    handler = h;
+}
 
 void FuzzFail(const std::string& message)
 {
@@ -41,7 +44,10 @@ std::string Escaped(std::string_view bytes)
     return out;
 }
 
-std::uint8_t FuzzInput::Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+std::uint8_t FuzzInput::Byte()
+{
+    return pos_ < size_ ? data_[pos_++] : 0;
+}
 
 std::uint64_t FuzzInput::Word()
 {

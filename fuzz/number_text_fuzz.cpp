@@ -91,7 +91,8 @@ void CheckConversion(std::string_view text, std::string_view sep)
         FuzzRequire(!valid || outOfRange, where + " refused a valid number");
         // what() is a C string: a text with a NUL byte shows only up to it.
         std::string message = "'" + std::string(text) + "' is not a valid floating point value";
-        message.resize(message.find('\0') == std::string::npos ? message.size() : message.find('\0'));
+        message.resize(message.find('\0') == std::string::npos ? message.size()
+                                                               : message.find('\0'));
         FuzzRequire(error.what() == message, where + " said \"" + Escaped(error.what()) + "\"");
     }
 }
@@ -101,14 +102,16 @@ void CheckConversion(std::string_view text, std::string_view sep)
 void CheckGeneral(double v, std::string_view sep)
 {
     const std::string text = GeneralText(v, sep);
-    const std::string where = "GeneralText(" + Show(v) + ", \"" + Escaped(sep) + "\") = \"" + Escaped(text) + "\"";
+    const std::string where =
+        "GeneralText(" + Show(v) + ", \"" + Escaped(sep) + "\") = \"" + Escaped(text) + "\"";
     if (!std::isfinite(v)) {
         FuzzRequire(text == (std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF"), where);
         return;
     }
     std::string plain;
     FuzzRequire(Grammatical(text, sep, plain), where + " is no number text");
-    FuzzRequire(text.find(' ') == std::string::npos && text[0] != '+', where + " has blanks or a plus");
+    FuzzRequire(text.find(' ') == std::string::npos && text[0] != '+',
+                where + " has blanks or a plus");
     if (v == 0) {
         FuzzRequire(text == "0", where);
         return;
@@ -137,7 +140,8 @@ void CheckGeneral(double v, std::string_view sep)
     std::string before(t.substr(0, at)), after;
     if (at != std::string_view::npos) {
         after = std::string(t.substr(at + sep.size()));
-        FuzzRequire(!after.empty() && after.back() != '0', where + ": trailing zeros or a bare separator");
+        FuzzRequire(!after.empty() && after.back() != '0',
+                    where + ": trailing zeros or a bare separator");
     }
     FuzzRequire(before.size() == 1 || before[0] != '0', where + ": leading zero");
     std::string all = before + after;

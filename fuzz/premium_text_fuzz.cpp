@@ -15,9 +15,10 @@ namespace {
 const char* const Separators[] = {",", ".", "\u066B"};
 
 // Coefficients and rates the tables hold, so that products look like premiums.
-const double Factors[] = {0.2, 0.5, 0.7, 0.8, 0.9, 0.95, 1, 1.1, 1.15, 1.3, 1.4, 1.5, 1.6,
-                          1.7, 1.8, 2, 2.3, 2.45, 0.3, 0.4, 0.6, 0.85, 1.2, 0.65, 0.55, 1980,
-                          2375, 2025, 810, 395, 305, 1620, 1215, 3240, 2965, 1.0625, 0.75};
+const double Factors[] = {0.2, 0.5,  0.7,  0.8,  0.9,  0.95,   1,    1.1,  1.15, 1.3,
+                          1.4, 1.5,  1.6,  1.7,  1.8,  2,      2.3,  2.45, 0.3,  0.4,
+                          0.6, 0.85, 1.2,  0.65, 0.55, 1980,   2375, 2025, 810,  395,
+                          305, 1620, 1215, 3240, 2965, 1.0625, 0.75};
 
 double FromBits(std::uint64_t bits)
 {
@@ -78,10 +79,10 @@ double Value(FuzzInput& in)
 
 void Compare(const std::string& what, double v, const std::string& got, const std::string& expected)
 {
-    FuzzRequire(got == expected, what + " of " + BitsOf(v) + " (" +
-                                     (std::isfinite(v) ? ExactDecimal(v) : std::string("-")) +
-                                     "): got \"" + Escaped(got) + "\", expected \"" +
-                                     Escaped(expected) + "\"");
+    FuzzRequire(got == expected,
+                what + " of " + BitsOf(v) + " ("
+                    + (std::isfinite(v) ? ExactDecimal(v) : std::string("-")) + "): got \""
+                    + Escaped(got) + "\", expected \"" + Escaped(expected) + "\"");
 }
 
 std::string Trimmed(const std::string& s)
@@ -103,13 +104,15 @@ int FuzzPremiumText(const std::uint8_t* data, std::size_t size)
     if (std::isfinite(v) && v != 0) {
         const DecimalDigits fast = EighteenDigits(std::fabs(v));
         const SlowDigits slow = SlowEighteenDigits(v);
-        Compare("the 18 digits", v, std::to_string(fast.Digits) + "E" + std::to_string(fast.Exponent),
+        Compare("the 18 digits", v,
+                std::to_string(fast.Digits) + "E" + std::to_string(fast.Exponent),
                 slow.Digits + "E" + std::to_string(slow.Exponent));
     }
     Compare("PremiumText", v, PremiumText(v, sep), SlowFixedText(v, 2, 9, sep));
     Compare("CoefficientColumnText", v, CoefficientColumnText(v, sep),
             Trimmed(SlowFixedText(v, 2, 6, sep)));
-    Compare("FixedText with " + std::to_string(decimals) + " decimals, width " + std::to_string(width),
+    Compare("FixedText with " + std::to_string(decimals) + " decimals, width "
+                + std::to_string(width),
             v, FixedText(v, decimals, width, sep), SlowFixedText(v, decimals, width, sep));
     return 0;
 }

@@ -27,7 +27,8 @@ void MultiplyBy(Decimal& n, std::uint32_t factor)
     }
 }
 
-void MultiplyByPower(Decimal& n, std::uint32_t base, int power, std::uint32_t chunkFactor, int chunk)
+void MultiplyByPower(Decimal& n, std::uint32_t base, int power, std::uint32_t chunkFactor,
+                     int chunk)
 {
     for (; power >= chunk; power -= chunk)
         MultiplyBy(n, chunkFactor);
@@ -110,8 +111,8 @@ std::string ExactDecimal(double value)
     } else if (n <= x.E) {
         text += x.digits + std::string(static_cast<std::size_t>(x.E - n), '0');
     } else {
-        text += x.digits.substr(0, static_cast<std::size_t>(x.E)) + "." +
-                x.digits.substr(static_cast<std::size_t>(x.E));
+        text += x.digits.substr(0, static_cast<std::size_t>(x.E)) + "."
+            + x.digits.substr(static_cast<std::size_t>(x.E));
     }
     return text;
 }
@@ -214,8 +215,9 @@ std::string SlowFixedText(double value, int decimals, int width, std::string_vie
                 digits.pop_back();
         }
         const auto at = [&](int i) {
-            return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)]
-                                                                  : '0';
+            return i >= 0 && i < static_cast<int>(digits.size())
+                ? digits[static_cast<std::size_t>(i)]
+                : '0';
         };
         if (!digits.empty() && value < 0)
             text += '-';

@@ -1,13 +1,13 @@
 // The territory file reader on arbitrary file contents, both the records read
 // in place and the decoded list, and what the territory dialog and the window
 // do with each record: decode and upper-case the name, write both coefficients.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/number_text.h"
 #include "fuzz_check.h"
@@ -50,7 +50,10 @@ double StoredDouble(const std::uint8_t* p)
     return v;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string Trimmed(const std::string& s)
 {
@@ -70,41 +73,50 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
     LoadTerritoriesFrom("/proc/self/fd/" + std::to_string(fd), list);
 
     const std::size_t records = size / TerritoryRecordSize;
-    FuzzRequire(list.size() == records + 1, std::to_string(size) + " bytes gave " +
-                                                std::to_string(list.size() - 1) + " records");
-    FuzzRequire(std::string_view(list[0].Name) == "before" && list[0].TerritoryK1 == 1 && list[0].TerritoryK2 == 2,
+    FuzzRequire(list.size() == records + 1,
+                std::to_string(size) + " bytes gave " + std::to_string(list.size() - 1)
+                    + " records");
+    FuzzRequire(std::string_view(list[0].Name) == "before" && list[0].TerritoryK1 == 1
+                    && list[0].TerritoryK2 == 2,
                 "the record in the list before loading changed");
 
     // The records where they lie, read from the file and copied from its bytes.
     const TerritoryRecords inPlace = ReadTerritoryFile("/proc/self/fd/" + std::to_string(fd));
     const TerritoryRecords copied(std::string_view(reinterpret_cast<const char*>(data), size));
     FuzzRequire(inPlace.size() == records && copied.size() == records,
-                std::to_string(size) + " bytes gave " + std::to_string(inPlace.size()) + " records in place");
+                std::to_string(size) + " bytes gave " + std::to_string(inPlace.size())
+                    + " records in place");
 
     const std::string other = Cp1251UpperCase("\xef\xf0\xee\xf7\xe8\xe5");  // "прочие"
     for (std::size_t i = 0; i < records; ++i) {
         const std::uint8_t* bytes = data + i * TerritoryRecordSize;
         const TerritoryRecord& r = list[i + 1];
-        const std::size_t length = bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
+        const std::size_t length =
+            bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
         const std::string where = "record " + std::to_string(i);
-        FuzzRequire(std::memcmp(inPlace.Bytes(i), bytes, TerritoryRecordSize) == 0 &&
-                        std::memcmp(copied.Bytes(i), bytes, TerritoryRecordSize) == 0,
+        FuzzRequire(std::memcmp(inPlace.Bytes(i), bytes, TerritoryRecordSize) == 0
+                        && std::memcmp(copied.Bytes(i), bytes, TerritoryRecordSize) == 0,
                     where + ": bytes in place differ from the file's");
         const TerritoryRecord fromPlace = inPlace.Record(i);
-        FuzzRequire(inPlace.Name(i) == std::string_view(r.Name) && fromPlace.Name == r.Name &&
-                        SameBits(fromPlace.TerritoryK1, r.TerritoryK1) && SameBits(fromPlace.TerritoryK2, r.TerritoryK2),
+        FuzzRequire(inPlace.Name(i) == std::string_view(r.Name) && fromPlace.Name == r.Name
+                        && SameBits(fromPlace.TerritoryK1, r.TerritoryK1)
+                        && SameBits(fromPlace.TerritoryK2, r.TerritoryK2),
                     where + ": decoded in place differs from the list");
-        FuzzRequire(std::string_view(r.Name) == std::string_view(reinterpret_cast<const char*>(bytes + 1), length),
+        FuzzRequire(std::string_view(r.Name)
+                        == std::string_view(reinterpret_cast<const char*>(bytes + 1), length),
                     where + ": name \"" + Escaped(r.Name) + "\"");
-        FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)), where + ": first coefficient");
-        FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + 80)), where + ": second coefficient");
+        FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)),
+                    where + ": first coefficient");
+        FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + 80)),
+                    where + ": second coefficient");
 
         // The same record written back reads the same.
         std::uint8_t again[TerritoryRecordSize];
         EncodeTerritoryRecord(r, again);
         const TerritoryRecord decoded = DecodeTerritoryRecord(again);
-        FuzzRequire(std::string_view(decoded.Name) == std::string_view(r.Name) && SameBits(decoded.TerritoryK1, r.TerritoryK1) &&
-                        SameBits(decoded.TerritoryK2, r.TerritoryK2),
+        FuzzRequire(std::string_view(decoded.Name) == std::string_view(r.Name)
+                        && SameBits(decoded.TerritoryK1, r.TerritoryK1)
+                        && SameBits(decoded.TerritoryK2, r.TerritoryK2),
                     where + ": does not survive writing and reading");
 
         // What the dialog shows and filters by.

@@ -21,7 +21,10 @@ struct FuzzFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Throw(const std::string& message) { throw FuzzFailure(message); }
+[[noreturn]] void Throw(const std::string& message)
+{
+    throw FuzzFailure(message);
+}
 
 using Body = int (*)(const std::uint8_t*, std::size_t);
 
@@ -40,7 +43,10 @@ Body BodyOf(const QString& target)
 
 }  // namespace
 
-void TestFuzzCorpus::initTestCase() { SetFuzzFailureHandler(Throw); }
+void TestFuzzCorpus::initTestCase()
+{
+    SetFuzzFailureHandler(Throw);
+}
 
 void TestFuzzCorpus::replay_data()
 {
@@ -68,7 +74,8 @@ void TestFuzzCorpus::replay()
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
     try {
-        body(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+        body(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+             static_cast<std::size_t>(bytes.size()));
     } catch (const FuzzFailure& failure) {
         QFAIL(failure.what());
     }

@@ -63,8 +63,8 @@ void TestSlowFixedText::digits_data()
     QTest::newRow("2^63") << 9223372036854775808.0 << "922337203685477581" << 19;
     // 1 - 2^-53 = 0.999999999999999888977697537484...: * 10^18 has 4 bits below
     // the point, .977... rounds to a whole 16/16, so ...889.
-    QTest::newRow("largest double below 1") << 0.99999999999999988897769753748434595763683319091796875
-                                            << "999999999999999889" << 0;
+    QTest::newRow("largest double below 1")
+        << 0.99999999999999988897769753748434595763683319091796875 << "999999999999999889" << 0;
 }
 
 void TestSlowFixedText::digits()
@@ -84,6 +84,7 @@ void TestSlowFixedText::text_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("an exact half rounds up") << 482.625 << 2 << 9 << "," << "   482,63";
     QTest::newRow("just below the half counts as the half") << 1000.005 << 2 << 9 << "," << "  1000,01";
     QTest::newRow("0.995 rounds down") << 0.995 << 2 << 9 << "," << "     0,99";
@@ -104,6 +105,7 @@ void TestSlowFixedText::text_data()
                                   << "      NAN";
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 2 << 9 << ","
                                     << "     -INF";
+    // clang-format on
 }
 
 void TestSlowFixedText::text()

@@ -10,12 +10,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +17,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +92,8 @@ int main(int argc, char** argv)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             // Watched from its making, so that no drawing after the mapping is missed.
             if (event.type == CreateNotify && !event.xcreatewindow.override_redirect)
                 XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
@@ -101,8 +101,8 @@ int main(int argc, char** argv)
                 mapped = event.xmap.window;
                 mapMs = ms;
             }
-            if (event.type == damageEvent + XDamageNotify && mapped != None &&
-                reinterpret_cast<const XDamageNotifyEvent&>(event).drawable == mapped) {
+            if (event.type == damageEvent + XDamageNotify && mapped != None
+                && reinterpret_cast<const XDamageNotifyEvent&>(event).drawable == mapped) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
                 const long peak = PeakResidentKb(pid);
                 End(pid);
@@ -114,7 +114,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "map_wait: %s ended before mapping a window\n", argv[2]);
             return 1;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             End(pid);
             std::fprintf(stderr, "map_wait: no window of %s within 20 s\n", argv[2]);

@@ -18,8 +18,10 @@ int main(int argc, char** argv)
     auto* grid = new QGridLayout(&window);
     const char* const boxes[] = {"ТС зарегистрировано в иностранном государстве",
                                  "Грубые нарушения условий страхования",
-                                 "Без ограничения числа водителей", "Нарушения (Kn)",
-                                 "Юридическое лицо", "Следует к месту регистрации"};
+                                 "Без ограничения числа водителей",
+                                 "Нарушения (Kn)",
+                                 "Юридическое лицо",
+                                 "Следует к месту регистрации"};
     int row = 0;
     for (const char* text : boxes)
         grid->addWidget(new QCheckBox(QString::fromUtf8(text), &window), row++, 0, 1, 2);
@@ -28,15 +30,19 @@ int main(int argc, char** argv)
     for (int c = 0; c < 15; ++c)
         classes->addItem(QStringLiteral("Класс %1").arg(c));
     grid->addWidget(classes, row++, 1);
-    const char* const buttons[] = {"Тип ТС -->", "Нас. пункт (Kt) -->", "Возраст/стаж (Kvs) -->",
-                                   "Мощность (Km) -->", "Период (Ks) -->", "Срок (Kp) -->"};
+    const char* const buttons[] = {
+        "Тип ТС -->",        "Нас. пункт (Kt) -->", "Возраст/стаж (Kvs) -->",
+        "Мощность (Km) -->", "Период (Ks) -->",     "Срок (Kp) -->"};
     for (const char* text : buttons) {
         grid->addWidget(new QPushButton(QString::fromUtf8(text), &window), row, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Легковые автомобили физических лиц 1980"), &window), row++, 1);
+        grid->addWidget(
+            new QLabel(QStringLiteral("Легковые автомобили физических лиц 1980"), &window), row++,
+            1);
     }
     grid->addWidget(new QLabel(QStringLiteral("Итого:"), &window), row, 0);
     grid->addWidget(new QLabel(QStringLiteral("  4633,20"), &window), row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Ограничение по максимальному значению"), &window), row++, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Ограничение по максимальному значению"), &window),
+                    row++, 0, 1, 2);
     grid->addWidget(new QPushButton(QStringLiteral("Новый расчет"), &window), row, 0);
     window.resize(538, 374);
     window.show();

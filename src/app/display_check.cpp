@@ -1,11 +1,11 @@
 #include "app/display_check.h"
 
-#include <cstdlib>
-#include <string>
-
 #include <QDir>
 #include <QLibraryInfo>
 #include <QStringList>
+
+#include <cstdlib>
+#include <string>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -69,10 +69,13 @@ bool WaylandDisplayAnswers()
 // one Qt cannot use a compositor however well it answers.
 bool WaylandPlatformInstalled()
 {
-    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    QStringList folders =
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
     for (const QString& folder : folders)
-        if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+        if (!QDir(folder + QStringLiteral("/platforms"))
+                 .entryList({QStringLiteral("*qwayland*")}, QDir::Files)
+                 .isEmpty())
             return true;
     return false;
 }

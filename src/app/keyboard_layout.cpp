@@ -1,8 +1,8 @@
 #include "app/keyboard_layout.h"
 
-#include <cstring>
-
 #include <QCoreApplication>
+
+#include <cstring>
 
 #include "app/russian_keyboard_filter.h"
 
@@ -14,7 +14,8 @@ struct KeyboardLayout {
 
 constexpr KeyboardLayout Russian{RussianKeyboardLayout};
 
-void PutRussianInForce() {
+void PutRussianInForce()
+{
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->findChild<RussianKeyboardFilter*>(QString(), Qt::FindDirectChildrenOnly))
         return;
@@ -24,8 +25,10 @@ void PutRussianInForce() {
 
 }  // namespace
 
-KeyboardLayoutHandle LoadKeyboardLayoutA(const char* layoutName, unsigned flags) {
-    if (!layoutName || std::strcmp(layoutName, Russian.Name) != 0) return nullptr;
+KeyboardLayoutHandle LoadKeyboardLayoutA(const char* layoutName, unsigned flags)
+{
+    if (!layoutName || std::strcmp(layoutName, Russian.Name) != 0)
+        return nullptr;
     if (flags & KeyboardLayoutActivate) {
         if (QCoreApplication::instance())
             PutRussianInForce();

@@ -1,3 +1,6 @@
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return RunCalculator(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunCalculator(argc, argv);
+}

@@ -1,15 +1,16 @@
 #include "app/osago_application.h"
 
-#include <exception>
-
 #include <QMessageBox>
+
+#include <exception>
 
 #include "app/error_box_text.h"
 #include "window/exception_relay.h"
 
 namespace {
 
-QString MessageOf(const std::exception_ptr& error) {
+QString MessageOf(const std::exception_ptr& error)
+{
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -21,15 +22,20 @@ QString MessageOf(const std::exception_ptr& error) {
 
 }  // namespace
 
-OsagoApplication::OsagoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+OsagoApplication::OsagoApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
     // The window's handlers hand their errors over before they reach Qt's code.
     ExceptionRelay::SetSink([this](std::exception_ptr error) { ShowError(MessageOf(error)); });
 }
 
-OsagoApplication::~OsagoApplication() { ExceptionRelay::SetSink(nullptr); }
+OsagoApplication::~OsagoApplication()
+{
+    ExceptionRelay::SetSink(nullptr);
+}
 
 // A backstop for errors from anywhere else in an event handler.
-bool OsagoApplication::notify(QObject* receiver, QEvent* event) {
+bool OsagoApplication::notify(QObject* receiver, QEvent* event)
+{
     std::exception_ptr error;
     try {
         return QApplication::notify(receiver, event);
@@ -41,7 +47,8 @@ bool OsagoApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void OsagoApplication::ShowError(const QString& message) {
+void OsagoApplication::ShowError(const QString& message)
+{
     QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok,
                     activeWindow());
     box.exec();

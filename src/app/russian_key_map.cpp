@@ -11,23 +11,27 @@ struct PlaceChars {
 };
 
 // xkb keycodes of a PC keyboard and what the Russian layout puts on them.
-constexpr PlaceChars RussianPlaces[] = {
-    {49, u'ё', u'Ё'},  // `
-    {11, 0, u'"'},     // 2
-    {12, 0, u'№'},     // 3
-    {13, 0, u';'},     // 4
-    {15, 0, u':'},     // 6
-    {16, 0, u'?'},     // 7
-    {24, u'й', u'Й'}, {25, u'ц', u'Ц'}, {26, u'у', u'У'}, {27, u'к', u'К'},
-    {28, u'е', u'Е'}, {29, u'н', u'Н'}, {30, u'г', u'Г'}, {31, u'ш', u'Ш'},
-    {32, u'щ', u'Щ'}, {33, u'з', u'З'}, {34, u'х', u'Х'}, {35, u'ъ', u'Ъ'},
-    {38, u'ф', u'Ф'}, {39, u'ы', u'Ы'}, {40, u'в', u'В'}, {41, u'а', u'А'},
-    {42, u'п', u'П'}, {43, u'р', u'Р'}, {44, u'о', u'О'}, {45, u'л', u'Л'},
-    {46, u'д', u'Д'}, {47, u'ж', u'Ж'}, {48, u'э', u'Э'},
-    {51, 0, u'/'},     // backslash; unshifted it stays
-    {52, u'я', u'Я'}, {53, u'ч', u'Ч'}, {54, u'с', u'С'}, {55, u'м', u'М'},
-    {56, u'и', u'И'}, {57, u'т', u'Т'}, {58, u'ь', u'Ь'}, {59, u'б', u'Б'},
-    {60, u'ю', u'Ю'}, {61, u'.', u','},
+constexpr PlaceChars
+    RussianPlaces[] =
+        {
+            {49, u'ё', u'Ё'},  // `
+            {11, 0, u'"'},     // 2
+            {12, 0, u'№'},     // 3
+            {13, 0, u';'},     // 4
+            {15, 0, u':'},     // 6
+            {16, 0, u'?'},     // 7
+            {24, u'й', u'Й'}, {25, u'ц', u'Ц'}, {26, u'у', u'У'},
+            {27, u'к', u'К'}, {28, u'е', u'Е'}, {29, u'н', u'Н'},
+            {30, u'г', u'Г'}, {31, u'ш', u'Ш'}, {32, u'щ', u'Щ'},
+            {33, u'з', u'З'}, {34, u'х', u'Х'}, {35, u'ъ', u'Ъ'},
+            {38, u'ф', u'Ф'}, {39, u'ы', u'Ы'}, {40, u'в', u'В'},
+            {41, u'а', u'А'}, {42, u'п', u'П'}, {43, u'р', u'Р'},
+            {44, u'о', u'О'}, {45, u'л', u'Л'}, {46, u'д', u'Д'},
+            {47, u'ж', u'Ж'}, {48, u'э', u'Э'}, {51, 0, u'/'},  // backslash; unshifted it stays
+            {52, u'я', u'Я'}, {53, u'ч', u'Ч'}, {54, u'с', u'С'},
+            {55, u'м', u'М'}, {56, u'и', u'И'}, {57, u'т', u'Т'},
+            {58, u'ь', u'Ь'}, {59, u'б', u'Б'}, {60, u'ю', u'Ю'},
+            {61, u'.', u','},
 };
 
 struct KeyChar {
@@ -37,18 +41,14 @@ struct KeyChar {
 
 // US-layout punctuation: the unshifted and the shifted character have keys of their own.
 constexpr KeyChar RussianPunctuation[] = {
-    {Qt::Key_QuoteLeft, u'ё'},    {Qt::Key_AsciiTilde, u'Ё'},
-    {Qt::Key_At, u'"'},           {Qt::Key_NumberSign, u'№'},
-    {Qt::Key_Dollar, u';'},       {Qt::Key_AsciiCircum, u':'},
-    {Qt::Key_Ampersand, u'?'},
-    {Qt::Key_BracketLeft, u'х'},  {Qt::Key_BraceLeft, u'Х'},
-    {Qt::Key_BracketRight, u'ъ'}, {Qt::Key_BraceRight, u'Ъ'},
-    {Qt::Key_Semicolon, u'ж'},    {Qt::Key_Colon, u'Ж'},
-    {Qt::Key_Apostrophe, u'э'},   {Qt::Key_QuoteDbl, u'Э'},
-    {Qt::Key_Bar, u'/'},
-    {Qt::Key_Comma, u'б'},        {Qt::Key_Less, u'Б'},
-    {Qt::Key_Period, u'ю'},       {Qt::Key_Greater, u'Ю'},
-    {Qt::Key_Slash, u'.'},        {Qt::Key_Question, u','},
+    {Qt::Key_QuoteLeft, u'ё'},    {Qt::Key_AsciiTilde, u'Ё'},  {Qt::Key_At, u'"'},
+    {Qt::Key_NumberSign, u'№'},   {Qt::Key_Dollar, u';'},      {Qt::Key_AsciiCircum, u':'},
+    {Qt::Key_Ampersand, u'?'},    {Qt::Key_BracketLeft, u'х'}, {Qt::Key_BraceLeft, u'Х'},
+    {Qt::Key_BracketRight, u'ъ'}, {Qt::Key_BraceRight, u'Ъ'},  {Qt::Key_Semicolon, u'ж'},
+    {Qt::Key_Colon, u'Ж'},        {Qt::Key_Apostrophe, u'э'},  {Qt::Key_QuoteDbl, u'Э'},
+    {Qt::Key_Bar, u'/'},          {Qt::Key_Comma, u'б'},       {Qt::Key_Less, u'Б'},
+    {Qt::Key_Period, u'ю'},       {Qt::Key_Greater, u'Ю'},     {Qt::Key_Slash, u'.'},
+    {Qt::Key_Question, u','},
 };
 
 // The Russian letters in the order of the Latin letters A..Z on the same keys.
@@ -56,18 +56,22 @@ constexpr char16_t RussianOfLatin[] = u"фисвуапршолдьтщзйкые
 
 }  // namespace
 
-QChar RussianCharForScanCode(quint32 scanCode, bool shifted) {
+QChar RussianCharForScanCode(quint32 scanCode, bool shifted)
+{
     for (const PlaceChars& place : RussianPlaces)
-        if (place.ScanCode == scanCode) return QChar(shifted ? place.Shifted : place.Plain);
+        if (place.ScanCode == scanCode)
+            return QChar(shifted ? place.Shifted : place.Plain);
     return {};
 }
 
-QChar RussianCharForUsKey(int key, bool shifted) {
+QChar RussianCharForUsKey(int key, bool shifted)
+{
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const QChar letter(RussianOfLatin[key - Qt::Key_A]);
         return shifted ? letter.toUpper() : letter;
     }
     for (const KeyChar& entry : RussianPunctuation)
-        if (entry.Key == key) return QChar(entry.Char);
+        if (entry.Key == key)
+            return QChar(entry.Char);
     return {};
 }

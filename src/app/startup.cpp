@@ -9,7 +9,8 @@
 #include "app/x11_icon_name.h"
 #include "window/uMain.h"
 
-int RunCalculator(int& argc, char** argv) {
+int RunCalculator(int& argc, char** argv)
+{
     // Qt would abort with a core dump; one plain line and status 1 instead.
     if (!DisplayCanBeOpened()) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage);

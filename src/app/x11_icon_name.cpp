@@ -27,7 +27,8 @@ void MirrorTitleAsIconName(QWidget& window)
     if (!name)
         return;
     if (name->format == 8 && name->type != XCB_ATOM_NONE)
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, name->type, 8,
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME,
+                            name->type, 8,
                             static_cast<std::uint32_t>(xcb_get_property_value_length(name)),
                             xcb_get_property_value(name));
     std::free(name);

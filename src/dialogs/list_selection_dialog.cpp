@@ -19,9 +19,11 @@ ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog)
     design.ObjectName = QString::fromUtf8(dialog.ObjectName);
     design.Title = QString::fromUtf8(dialog.Title);
     design.ListArea = dialog.ListArea;
-    design.Columns = {{QString::fromUtf8(dialog.CaptionHeader), 300}, {QStringLiteral("Коэфф."), 100}};
+    design.Columns = {{QString::fromUtf8(dialog.CaptionHeader), 300},
+                      {QStringLiteral("Коэфф."), 100}};
     for (const CoefficientRow& row : dialog.Table.Rows) {
-        design.Rows.push_back({QString::fromUtf8(row.Caption), QString::fromUtf8(row.CoefficientText)});
+        design.Rows.push_back(
+            {QString::fromUtf8(row.Caption), QString::fromUtf8(row.CoefficientText)});
         design.Acceptable.push_back(true);
     }
     design.DefaultRow = dialog.Table.DefaultRow;
@@ -44,13 +46,10 @@ bool IsEnterKey(const QKeyEvent* event)
 }
 
 ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget* parent)
-    : QDialog(parent),
-      SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
-                               static_cast<int>(design.Columns.size()), this)),
-      acceptable_(design.Acceptable),
-      defaultRow_(design.DefaultRow),
-      focusDefaultRow_(design.FocusDefaultRow),
-      firstColumnGivesWay_(design.FirstColumnGivesWay)
+    : QDialog(parent), SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
+                                                static_cast<int>(design.Columns.size()), this)),
+      acceptable_(design.Acceptable), defaultRow_(design.DefaultRow),
+      focusDefaultRow_(design.FocusDefaultRow), firstColumnGivesWay_(design.FirstColumnGivesWay)
 {
     for (const ListColumn& column : design.Columns)
         widths_.push_back(Scaled(this, column.Width));
@@ -69,8 +68,9 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
         SelList->setColumnWidth(c, widths_[static_cast<std::size_t>(c)]);
         for (int r = 0; r < SelList->rowCount(); ++r) {
             const auto& texts = design.Rows[static_cast<std::size_t>(r)];
-            auto* item = new QTableWidgetItem(
-                static_cast<std::size_t>(c) < texts.size() ? texts[static_cast<std::size_t>(c)] : QString());
+            auto* item = new QTableWidgetItem(static_cast<std::size_t>(c) < texts.size()
+                                                  ? texts[static_cast<std::size_t>(c)]
+                                                  : QString());
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(align);
             SelList->setItem(r, c, item);
@@ -78,11 +78,10 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     }
     SelList->installEventFilter(this);
     SelList->viewport()->installEventFilter(this);
-    connect(SelList->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column) {
-                if (column == 0)
-                    MarkCutCaptions();
-            });
+    connect(SelList->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 0)
+            MarkCutCaptions();
+    });
     MarkCutCaptions();
 
     auto* layout = new QVBoxLayout(this);
@@ -135,7 +134,8 @@ bool ListSelectionDialog::CaptionIsCut(int row) const
     // The room the view gives the text: the cell less its grid line and the
     // item's text margins.
     const int grid = SelList->showGrid() ? 1 : 0;
-    const int margin = SelList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, SelList) + 1;
+    const int margin =
+        SelList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, SelList) + 1;
     const int room = SelList->columnWidth(0) - grid - 2 * margin;
     return SelList->fontMetrics().horizontalAdvance(item->text()) > room;
 }
@@ -175,7 +175,8 @@ void ListSelectionDialog::FormShow()
 {
     SelList->setFocus(Qt::OtherFocusReason);
     const QModelIndex row = SelList->model()->index(defaultRow_, 0);
-    SelList->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelList->selectionModel()->select(
+        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (focusDefaultRow_)
         SelList->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     SelList->scrollTo(row);

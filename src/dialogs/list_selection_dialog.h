@@ -22,13 +22,13 @@ struct ListColumn {
 struct ListDialogDesign {
     QString ObjectName;  // "frmSelbase", ...
     QString Title;
-    QSize ListArea;      // the inside of the window at 96 dpi
+    QSize ListArea;  // the inside of the window at 96 dpi
     std::vector<ListColumn> Columns;
     // Per row the caption, then the sub-items (header rows have none).
     std::vector<std::vector<QString>> Rows;
     std::vector<bool> Acceptable;  // per row: may the gesture accept it
     int DefaultRow = 0;
-    bool FocusDefaultRow = true;   // also make the default row the current one
+    bool FocusDefaultRow = true;  // also make the default row the current one
     // The first column narrows below its width where the vertical scroll bar
     // needs the room, instead of a horizontal scroll bar showing.
     bool FirstColumnGivesWay = false;
@@ -40,7 +40,7 @@ struct ListDialogDesign {
 struct CoefficientDialog {
     const char* ObjectName;  // "frmSelExp", ...
     const char* Title;
-    QSize ListArea;          // the inside of the window at 96 dpi
+    QSize ListArea;  // the inside of the window at 96 dpi
     const char* CaptionHeader;
     const CoefficientTable& Table;
     bool FocusDefaultRow;

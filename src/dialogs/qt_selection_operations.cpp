@@ -10,8 +10,7 @@
 QtSelectionOperations::QtSelectionOperations(std::optional<std::filesystem::path> territoryFile,
                                              QWidget* parent)
     : territoryFile_(std::move(territoryFile)), parent_(parent)
-{
-}
+{}
 
 bool QtSelectionOperations::SelectVehicleType(std::string& caption, bool& isTractor,
                                               double& baseRate, std::uint8_t& vehicleRow)
@@ -21,7 +20,8 @@ bool QtSelectionOperations::SelectVehicleType(std::string& caption, bool& isTrac
 
 bool QtSelectionOperations::SelectTerritory(std::string& name, double& k1, double& k2)
 {
-    return ::SelectTerritory(name, k1, k2, territoryFile_ ? *territoryFile_ : TerritoryFilePath(), parent_);
+    return ::SelectTerritory(name, k1, k2, territoryFile_ ? *territoryFile_ : TerritoryFilePath(),
+                             parent_);
 }
 
 bool QtSelectionOperations::SelectExperience(std::string& caption, double& kvs)

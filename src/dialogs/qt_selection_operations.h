@@ -15,8 +15,9 @@ public:
     // its path formed anew at every opening. The dialogs belong to `parent`, the
     // calculator window: they stay above it, share its task-bar entry and are
     // centred on its screen.
-    explicit QtSelectionOperations(std::optional<std::filesystem::path> territoryFile = std::nullopt,
-                                   QWidget* parent = nullptr);
+    explicit QtSelectionOperations(
+        std::optional<std::filesystem::path> territoryFile = std::nullopt,
+        QWidget* parent = nullptr);
 
     bool SelectVehicleType(std::string& caption, bool& isTractor, double& baseRate,
                            std::uint8_t& vehicleRow) override;

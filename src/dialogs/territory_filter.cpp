@@ -20,7 +20,8 @@ const UpperTable& Upper()
     static const UpperTable table = [] {
         UpperTable t{};
         for (int b = 0; b < 256; ++b)
-            t[static_cast<std::size_t>(b)] = static_cast<char>(Cp1251Upper(static_cast<unsigned char>(b)));
+            t[static_cast<std::size_t>(b)] =
+                static_cast<char>(Cp1251Upper(static_cast<unsigned char>(b)));
         return t;
     }();
     return table;
@@ -65,8 +66,7 @@ struct TerritoryFilter::Change {
 
 TerritoryFilter::TerritoryFilter(const TerritoryRecords& records)
     : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX))
-{
-}
+{}
 
 TerritoryFilter::~TerritoryFilter() = default;
 
@@ -172,7 +172,8 @@ bool TerritoryFilter::BuildStep() noexcept
         char* upper = names_ + starts_[built_];
         UpperCopy(name, upper);
         starts_[built_ + 1] = starts_[built_] + static_cast<std::uint32_t>(name.size());
-        others_[built_] = std::string_view(upper, name.size()).find(other) != std::string_view::npos;
+        others_[built_] =
+            std::string_view(upper, name.size()).find(other) != std::string_view::npos;
     }
     return built_ == count_;
 }
@@ -229,7 +230,8 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     }
 }
 
-void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to)
+void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from,
+                               std::size_t to)
 {
     Change& change = *pending_;
     for (std::size_t r = from; r < to; ++r) {
@@ -242,8 +244,9 @@ void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size
 bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
 {
     if (!direct_)
-        return std::string_view(names_ + starts_[record], starts_[record + 1] - starts_[record]).find(key)
-               != std::string_view::npos;
+        return std::string_view(names_ + starts_[record], starts_[record + 1] - starts_[record])
+                   .find(key)
+            != std::string_view::npos;
     const std::string_view name = records_.Name(record);
     char upper[TerritoryNameCapacity];
     UpperCopy(name, upper);

@@ -76,7 +76,7 @@ private:
     std::size_t built_ = 0;      // records whose filter data is there
     std::size_t nameBytes_ = 0;  // of all names, once counted
     bool sized_ = false;
-    bool direct_ = false;        // no filter data to be had: fold each name as it is searched
+    bool direct_ = false;  // no filter data to be had: fold each name as it is searched
 
     std::vector<Level> levels_;  // each text extends the one below; none: all records
     std::unique_ptr<Change> pending_;

@@ -25,9 +25,7 @@ Qt::Alignment ColumnAlignment(int column)
 
 TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
                                QObject* parent)
-    : QAbstractTableModel(parent),
-      records_(records),
-      separator_(std::move(decimalSeparator)),
+    : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator)),
       filter_(records)
 {
     slices_.setInterval(0);
@@ -102,14 +100,14 @@ QVariant TerritoryModel::data(const QModelIndex& index, int role) const
         return {};
     const std::size_t record = RecordIndex(index.row());
     switch (index.column()) {
-    case NameColumn:
-        return QString::fromStdString(Cp1251ToUtf8(records_.Name(record)));
+    case NameColumn: return QString::fromStdString(Cp1251ToUtf8(records_.Name(record)));
     case K1Column:
-        return QString::fromStdString(CoefficientColumnText(records_.Record(record).TerritoryK1, separator_));
+        return QString::fromStdString(
+            CoefficientColumnText(records_.Record(record).TerritoryK1, separator_));
     case K2Column:
-        return QString::fromStdString(CoefficientColumnText(records_.Record(record).TerritoryK2, separator_));
-    default:
-        return {};
+        return QString::fromStdString(
+            CoefficientColumnText(records_.Record(record).TerritoryK2, separator_));
+    default: return {};
     }
 }
 
@@ -122,13 +120,9 @@ QVariant TerritoryModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case NameColumn:
-        return QStringLiteral("Населенный пункт");
-    case K1Column:
-        return QStringLiteral("Коэфф. 1");
-    case K2Column:
-        return QStringLiteral("Коэфф. 2");
-    default:
-        return {};
+    case NameColumn: return QStringLiteral("Населенный пункт");
+    case K1Column: return QStringLiteral("Коэфф. 1");
+    case K2Column: return QStringLiteral("Коэфф. 2");
+    default: return {};
     }
 }

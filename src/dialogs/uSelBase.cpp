@@ -17,7 +17,8 @@ ListDialogDesign VehicleDialogDesign()
     for (const VehicleType& type : VehicleTypeTable) {
         std::vector<QString> texts{QString::fromUtf8(type.Caption)};
         if (type.Choosable)
-            texts.insert(texts.end(), {QString::fromUtf8(type.RateText), QString::fromUtf8(type.PercentText)});
+            texts.insert(texts.end(),
+                         {QString::fromUtf8(type.RateText), QString::fromUtf8(type.PercentText)});
         design.Rows.push_back(std::move(texts));
         design.Acceptable.push_back(type.Choosable);
     }

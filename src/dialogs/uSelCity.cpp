@@ -16,11 +16,8 @@
 #include "tables/cp1251.h"
 
 TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
-    : QDialog(parent),
-      SelList(new QTableView(this)),
-      Panel1(new BevelPanel(this)),
-      Filter(new QLineEdit(Panel1)),
-      SelButton(new QPushButton(QStringLiteral("Выбрать"), Panel1)),
+    : QDialog(parent), SelList(new QTableView(this)), Panel1(new BevelPanel(this)),
+      Filter(new QLineEdit(Panel1)), SelButton(new QPushButton(QStringLiteral("Выбрать"), Panel1)),
       Button1(new QPushButton(QStringLiteral("Отмена"), Panel1))
 {
     setObjectName(QStringLiteral("frmSelCity"));

@@ -67,4 +67,5 @@ private:
 // (UTF-8) and its two stored coefficients and returns true, otherwise writes
 // nothing. The dialog lives on this call's stack, so it goes on every path out.
 bool SelectTerritory(std::string& name, double& k1, double& k2,
-                     const std::filesystem::path& file = TerritoryFilePath(), QWidget* parent = nullptr);
+                     const std::filesystem::path& file = TerritoryFilePath(),
+                     QWidget* parent = nullptr);

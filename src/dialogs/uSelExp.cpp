@@ -2,16 +2,15 @@
 
 namespace {
 
-constexpr CoefficientDialog ExperienceDialog{
-    "frmSelExp", "Выберите возраст и стаж водителя", QSize(414, 87),
-    "Возраст и стаж водителя", KvsTable, true};
+constexpr CoefficientDialog ExperienceDialog{"frmSelExp",    "Выберите возраст и стаж водителя",
+                                             QSize(414, 87), "Возраст и стаж водителя",
+                                             KvsTable,       true};
 
 }  // namespace
 
 TfrmSelExp::TfrmSelExp(QWidget* parent)
     : ListSelectionDialog(CoefficientDialogDesign(ExperienceDialog), parent)
-{
-}
+{}
 
 bool SelectExperience(std::string& caption, double& kvs, QWidget* parent)
 {

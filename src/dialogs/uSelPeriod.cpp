@@ -3,15 +3,13 @@
 namespace {
 
 constexpr CoefficientDialog PeriodDialog{
-    "frmSelPeriod", "Выберите период использования ТС", QSize(414, 228),
-    "Период", KsTable, true};
+    "frmSelPeriod", "Выберите период использования ТС", QSize(414, 228), "Период", KsTable, true};
 
 }  // namespace
 
 TfrmSelPeriod::TfrmSelPeriod(QWidget* parent)
     : ListSelectionDialog(CoefficientDialogDesign(PeriodDialog), parent)
-{
-}
+{}
 
 bool SelectPeriod(std::string& caption, double& ks, QWidget* parent)
 {

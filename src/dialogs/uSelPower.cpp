@@ -2,16 +2,15 @@
 
 namespace {
 
-constexpr CoefficientDialog PowerDialog{
-    "frmSelPower", "Выберите мощность автомобиля", QSize(406, 109),
-    "Мощность двигателя", KmTable, true};
+constexpr CoefficientDialog PowerDialog{"frmSelPower",   "Выберите мощность автомобиля",
+                                        QSize(406, 109), "Мощность двигателя",
+                                        KmTable,         true};
 
 }  // namespace
 
 TfrmSelPower::TfrmSelPower(QWidget* parent)
     : ListSelectionDialog(CoefficientDialogDesign(PowerDialog), parent)
-{
-}
+{}
 
 bool SelectPower(std::string& caption, double& km, QWidget* parent)
 {

@@ -3,15 +3,13 @@
 namespace {
 
 constexpr CoefficientDialog TermDialog{
-    "frmSelSrok", "Выберите срок страхования", QSize(408, 203),
-    "Период", KpTable, false};
+    "frmSelSrok", "Выберите срок страхования", QSize(408, 203), "Период", KpTable, false};
 
 }  // namespace
 
 TfrmSelSrok::TfrmSelSrok(QWidget* parent)
     : ListSelectionDialog(CoefficientDialogDesign(TermDialog), parent)
-{
-}
+{}
 
 bool SelectTerm(std::string& caption, double& kp, QWidget* parent)
 {

@@ -10,8 +10,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 using Extended = long double;
 
 // first * rest[0] * rest[1] * ..., strictly left to right, each step in Extended.
-template <typename... Rest>
-constexpr Extended Product(Extended first, Rest... rest)
+template <typename... Rest> constexpr Extended Product(Extended first, Rest... rest)
 {
     Extended result = first;
     ((result = result * static_cast<Extended>(rest)), ...);

@@ -74,7 +74,10 @@ std::string PadLeft(std::string s, int width)
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -166,8 +169,7 @@ std::string NotANumberMessage(std::string_view text)
 
 NumberTextError::NumberTextError(std::string_view text)
     : std::runtime_error(NotANumberMessage(text))
-{
-}
+{}
 
 double TextToNumber(std::string_view text, std::string_view sep)
 {

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr Extended LegalEntityFactor = 1.5L;   // in place of Kvs x Ko
-constexpr Extended TransitFactor = 0.2L;       // nearest extended value to 0.2
-constexpr Extended ForeignTerritory = 2.0L;    // in place of Kt
-constexpr Extended ForeignDrivers = 1.3L;      // nearest extended value to 1.3, in place of Kvs
+constexpr Extended LegalEntityFactor = 1.5L;  // in place of Kvs x Ko
+constexpr Extended TransitFactor = 0.2L;      // nearest extended value to 0.2
+constexpr Extended ForeignTerritory = 2.0L;   // in place of Kt
+constexpr Extended ForeignDrivers = 1.3L;     // nearest extended value to 1.3, in place of Kvs
 
 Extended Resident(const TariffState& s, VehicleGroup group, bool legal)
 {
@@ -19,10 +19,8 @@ Extended Resident(const TariffState& s, VehicleGroup group, bool legal)
     case OtherGroup:
         return legal ? Product(s.BaseRate, s.Kt, s.Kbm, LegalEntityFactor, s.Kn)
                      : Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Ks, s.Kn);
-    case TrailerGroup:
-        return legal ? Product(s.BaseRate, s.Kt) : Product(s.BaseRate, s.Kt, s.Ks);
-    case NoGroup:
-        break;
+    case TrailerGroup: return legal ? Product(s.BaseRate, s.Kt) : Product(s.BaseRate, s.Kt, s.Ks);
+    case NoGroup: break;
     }
     return 0;
 }
@@ -36,10 +34,8 @@ Extended Transit(const TariffState& s, VehicleGroup group, bool legal)
     case OtherGroup:
         return legal ? Product(s.BaseRate, LegalEntityFactor, TransitFactor, s.Kn)
                      : Product(s.BaseRate, s.Kvs, s.Ko, TransitFactor, s.Kn);
-    case TrailerGroup:
-        return Product(TransitFactor, s.BaseRate);
-    case NoGroup:
-        break;
+    case TrailerGroup: return Product(TransitFactor, s.BaseRate);
+    case NoGroup: break;
     }
     return 0;
 }
@@ -48,15 +44,14 @@ Extended Foreign(const TariffState& s, VehicleGroup group, bool legal)
 {
     switch (group) {
     case PassengerGroup:
-        return legal ? Product(s.BaseRate, ForeignTerritory, LegalEntityFactor, s.Km, s.Kp, s.Kn)
-                     : Product(s.BaseRate, ForeignTerritory, ForeignDrivers, s.Ko, s.Km, s.Kp, s.Kn);
+        return legal
+            ? Product(s.BaseRate, ForeignTerritory, LegalEntityFactor, s.Km, s.Kp, s.Kn)
+            : Product(s.BaseRate, ForeignTerritory, ForeignDrivers, s.Ko, s.Km, s.Kp, s.Kn);
     case OtherGroup:
         return legal ? Product(s.BaseRate, ForeignTerritory, LegalEntityFactor, s.Kp, s.Kn)
                      : Product(s.BaseRate, ForeignTerritory, ForeignDrivers, s.Ko, s.Kp, s.Kn);
-    case TrailerGroup:
-        return Product(s.BaseRate, ForeignTerritory, s.Kp);
-    case NoGroup:
-        break;
+    case TrailerGroup: return Product(s.BaseRate, ForeignTerritory, s.Kp);
+    case NoGroup: break;
     }
     return 0;
 }
@@ -64,14 +59,10 @@ Extended Foreign(const TariffState& s, VehicleGroup group, bool legal)
 Extended UnionState(const TariffState& s, VehicleGroup group)
 {
     switch (group) {
-    case PassengerGroup:
-        return Product(s.BaseRate, s.Km, s.Kp, s.Kn);
-    case OtherGroup:
-        return Product(s.BaseRate, s.Kp, s.Kn);
-    case TrailerGroup:
-        return Product(s.BaseRate, s.Kp);
-    case NoGroup:
-        break;
+    case PassengerGroup: return Product(s.BaseRate, s.Km, s.Kp, s.Kn);
+    case OtherGroup: return Product(s.BaseRate, s.Kp, s.Kn);
+    case TrailerGroup: return Product(s.BaseRate, s.Kp);
+    case NoGroup: break;
     }
     return 0;
 }

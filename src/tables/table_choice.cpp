@@ -8,7 +8,8 @@
 void TakeVehicleRow(int row, std::string& caption, bool& isTractor, double& baseRate,
                     std::uint8_t& vehicleRow)
 {
-    if (row < 0 || row >= VehicleTypeCount || !VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
+    if (row < 0 || row >= VehicleTypeCount
+        || !VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
         throw std::out_of_range("vehicle type row cannot be chosen");
     const VehicleType& type = VehicleTypeTable[static_cast<std::size_t>(row)];
     isTractor = false;

@@ -1,13 +1,13 @@
 #include "tables/territory_file.h"
 
-#include "tables/territory_records.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
+
+#include "tables/territory_records.h"
 
 namespace {
 

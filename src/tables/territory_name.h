@@ -38,7 +38,10 @@ public:
     std::string str() const { return std::string(view()); }
 
     // One exact overload for each kind of operand, so no comparison is ambiguous.
-    friend bool operator==(const TerritoryName& a, const TerritoryName& b) { return a.view() == b.view(); }
+    friend bool operator==(const TerritoryName& a, const TerritoryName& b)
+    {
+        return a.view() == b.view();
+    }
     friend bool operator==(const TerritoryName& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const TerritoryName& a, const std::string& b) { return a.view() == b; }
     friend bool operator==(const TerritoryName& a, const char* b) { return a.view() == b; }

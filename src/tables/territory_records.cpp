@@ -56,7 +56,8 @@ std::size_t ReadRange(int fd, unsigned char* buffer, std::size_t from, std::size
 {
     constexpr std::size_t MaxCall = std::size_t(1) << 30;
     while (from < to) {
-        const ssize_t n = pread(fd, buffer + from, std::min(to - from, MaxCall), static_cast<off_t>(from));
+        const ssize_t n =
+            pread(fd, buffer + from, std::min(to - from, MaxCall), static_cast<off_t>(from));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -146,8 +147,8 @@ bool TerritoryRecords::Allocate(std::size_t records) noexcept
     Release();
     // Fresh pages from the system: zero until written, and not resident until touched.
     const std::size_t bytes = records * TerritoryRecordSize;
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
     bytes_ = static_cast<unsigned char*>(p);
@@ -179,9 +180,10 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept
         return out;
 
     constexpr std::uint64_t MaxRecords =
-        static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2 / TerritoryRecordSize;
-    std::uint64_t records =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize, MaxRecords);
+        static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2
+        / TerritoryRecordSize;
+    std::uint64_t records = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize, MaxRecords);
     // A file that cannot be taken whole gives the records that can.
     while (records > 0) {
         const auto count = static_cast<std::size_t>(records);
@@ -192,7 +194,8 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept
     }
     if (records == 0)
         return out;
-    const std::size_t got = ReadContent(fd.get(), out.bytes_, static_cast<std::size_t>(records) * TerritoryRecordSize);
+    const std::size_t got =
+        ReadContent(fd.get(), out.bytes_, static_cast<std::size_t>(records) * TerritoryRecordSize);
     out.records_ = got / TerritoryRecordSize;
     return out;
 }

@@ -40,7 +40,7 @@ private:
     void Release() noexcept;
 
     unsigned char* bytes_ = nullptr;
-    std::size_t mapped_ = 0;   // bytes of the mapping, 0 when there is none
+    std::size_t mapped_ = 0;  // bytes of the mapping, 0 when there is none
     std::size_t records_ = 0;
 };
 

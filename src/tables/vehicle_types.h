@@ -6,10 +6,10 @@
 #include "engine/vehicle_group.h"
 
 struct VehicleType {
-    const char* Caption;       // first column of the vehicle type dialog
-    const char* RateText;      // "Ставка, руб", empty for the header rows
-    const char* PercentText;   // "Тариф, %", shown only
-    bool Choosable;            // false for the header rows 0 and 5
+    const char* Caption;      // first column of the vehicle type dialog
+    const char* RateText;     // "Ставка, руб", empty for the header rows
+    const char* PercentText;  // "Тариф, %", shown only
+    bool Choosable;           // false for the header rows 0 and 5
     VehicleGroup Group;
     bool Tractor;              // rows 13 and 14
     const char* LabelCaption;  // what the window shows in BaseLabel

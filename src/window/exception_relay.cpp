@@ -5,7 +5,7 @@
 namespace {
 
 ExceptionRelay::Sink sink;
-int toolkitCallDepth = 0;        // CallToolkit frames on the stack
+int toolkitCallDepth = 0;          // CallToolkit frames on the stack
 std::exception_ptr heldException;  // raised again when the innermost CallToolkit returns
 
 }  // namespace

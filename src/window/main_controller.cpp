@@ -59,7 +59,8 @@ void MainController::FormCreate()
 void MainController::Button1Click()
 {
     std::string caption;
-    if (!selections_.SelectVehicleType(caption, state_.IsTractor, state_.BaseRate, state_.VehicleRow))
+    if (!selections_.SelectVehicleType(caption, state_.IsTractor, state_.BaseRate,
+                                       state_.VehicleRow))
         return;
     c_.BaseLabel.SetText(caption + "  (" + Number(state_.BaseRate) + " руб.)");
     Recalculate();
@@ -95,8 +96,8 @@ void MainController::Button3Click()
     if (!selections_.SelectTerritory(name, state_.TerritoryK1, state_.TerritoryK2))
         return;
     TakeKtFromTerritory();
-    c_.MestoLabel.SetText(name + "  (" + Number(state_.TerritoryK1) + "; " +
-                          Number(state_.TerritoryK2) + ")");
+    c_.MestoLabel.SetText(name + "  (" + Number(state_.TerritoryK1) + "; "
+                          + Number(state_.TerritoryK2) + ")");
     Recalculate();
 }
 

@@ -4,14 +4,25 @@
 
 #include "window/exception_relay.h"
 
-QtClassList::QtClassList(QComboBox& box) : box_(box) {
+QtClassList::QtClassList(QComboBox& box) : box_(box)
+{
     QObject::connect(&box_, &QComboBox::activated, &box_, [this](int) {
-        if (handler_) ExceptionRelay::RunFromToolkit(handler_);
+        if (handler_)
+            ExceptionRelay::RunFromToolkit(handler_);
     });
 }
 
-int QtClassList::SelectedIndex() const { return box_.currentIndex(); }
+int QtClassList::SelectedIndex() const
+{
+    return box_.currentIndex();
+}
 
-void QtClassList::Select(int index) { box_.setCurrentIndex(index); }
+void QtClassList::Select(int index)
+{
+    box_.setCurrentIndex(index);
+}
 
-void QtClassList::OnUserPick(std::function<void()> handler) { handler_ = std::move(handler); }
+void QtClassList::OnUserPick(std::function<void()> handler)
+{
+    handler_ = std::move(handler);
+}

@@ -21,24 +21,29 @@ TfrmMain* frmMain = nullptr;
 namespace {
 
 // Layout sizes at 96 dpi.
-constexpr int WindowFontPixels = 11;   // 8 points
-constexpr int ChoiceFontPixels = 13;   // 10 points, bold
-constexpr int TotalFontPixels = 19;    // 14 points, bold
+constexpr int WindowFontPixels = 11;  // 8 points
+constexpr int ChoiceFontPixels = 13;  // 10 points, bold
+constexpr int TotalFontPixels = 19;   // 14 points, bold
 constexpr int CheckBoxHeight = 17;
 
 const QColor TotalGreen(0, 128, 0);
 const QColor WarningRed(255, 0, 0);
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon()
+{
     QIcon icon;
     for (int size : {16, 24, 32, 48})
         icon.addFile(QStringLiteral(":/icons/osago2006-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
-void SetTextColour(QWidget& widget, const QColor& colour) {
+void SetTextColour(QWidget& widget, const QColor& colour)
+{
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, colour);
     widget.setPalette(palette);
@@ -47,9 +52,11 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 }  // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* parent)
-    : QWidget(parent), selections_(std::move(selections)) {
+    : QWidget(parent), selections_(std::move(selections))
+{
     // The dialogs belong to this window.
-    if (!selections_) selections_ = std::make_unique<QtSelectionOperations>(std::nullopt, this);
+    if (!selections_)
+        selections_ = std::make_unique<QtSelectionOperations>(std::nullopt, this);
     SetUpWindow();
     CreateControls();
     SetTabOrder();
@@ -70,10 +77,9 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     itogo_ = std::make_unique<QtLabel>(*Itogo, QtLabel::Sizing::FitText);
     itogo_->Fit();
 
-    const MainControls controls{*inostrannoe_, *bukBox_,     *noLimit_,    *knBox_,
-                                *jurLico_,     *transit_,    *kbmBox_,     *baseLabel_,
-                                *mestoLabel_,  *expLabel_,   *powerLabel_, *periodLabel_,
-                                *srokLabel_,   *itogo_};
+    const MainControls controls{*inostrannoe_, *bukBox_,      *noLimit_,   *knBox_,      *jurLico_,
+                                *transit_,     *kbmBox_,      *baseLabel_, *mestoLabel_, *expLabel_,
+                                *powerLabel_,  *periodLabel_, *srokLabel_, *itogo_};
     // The separator is read from the locale at every use.
     controller_ = std::make_unique<MainController>(
         controls, *selections_, [] { return QLocale().decimalPoint().toStdString(); });
@@ -84,9 +90,13 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
 
 TfrmMain::~TfrmMain() = default;
 
-int TfrmMain::Px(int layoutPixels) const { return Scaled(scale_, layoutPixels); }
+int TfrmMain::Px(int layoutPixels) const
+{
+    return Scaled(scale_, layoutPixels);
+}
 
-void TfrmMain::SetUpWindow() {
+void TfrmMain::SetUpWindow()
+{
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text("Расчет тарифа по ОСАГО (2006г.)"));
     // Task bars and pagers that label a window by its icon name show the title too.
@@ -105,7 +115,8 @@ void TfrmMain::SetUpWindow() {
     setFont(WindowFont(Px(WindowFontPixels), false));
 }
 
-void TfrmMain::CreateControls() {
+void TfrmMain::CreateControls()
+{
     const auto checkBox = [this](const char* name, const char* caption, int left, int top,
                                  int width) {
         auto* box = new WholeAreaCheckBox(Text(caption), this);
@@ -142,13 +153,14 @@ void TfrmMain::CreateControls() {
         return result;
     };
 
-    Inostrannoe = checkBox("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
+    Inostrannoe =
+        checkBox("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
     Inostrannoe->setToolTip(Text("Зарегистрир. в иностр. госуд-ве или имеет иностранные "
                                  "транзитные номера или собственник - иностранец"));
     BukBox = checkBox("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209);
     BukBox->setEnabled(false);
-    NoLimit = checkBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8,
-                       36, 330);
+    NoLimit =
+        checkBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8, 36, 330);
     KnBox = checkBox("KnBox", "Есть грубые нарушения", 8, 53, 153);
     JurLico = checkBox("JurLico", "Юридическое лицо", 352, 3, 153);
     Transit = checkBox("Transit", "Следует транзитом", 352, 25, 153);
@@ -192,15 +204,17 @@ void TfrmMain::CreateControls() {
     Button2 = button("Button2", "Новый расчет", QRect(402, 318, 113, 25));
 }
 
-void TfrmMain::SetTabOrder() {
-    QWidget* const order[] = {Button1, Button2,     Button3, Button4, NoLimit,
-                              Button5, Button6,     Button7, Inostrannoe, JurLico,
-                              Transit, KnBox,       KbmBox,  BukBox};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+void TfrmMain::SetTabOrder()
+{
+    QWidget* const order[] = {Button1, Button2,     Button3, Button4, NoLimit, Button5, Button6,
+                              Button7, Inostrannoe, JurLico, Transit, KnBox,   KbmBox,  BukBox};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     Button1->setFocus();
 }
 
-void TfrmMain::BindButtons() {
+void TfrmMain::BindButtons()
+{
     using Handler = void (MainController::*)();
     const std::pair<QPushButton*, Handler> bindings[] = {
         {Button1, &MainController::Button1Click}, {Button2, &MainController::Button2Click},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QWidget>
+
+#include <memory>
 
 #include "dialogs/selection_operations.h"
 #include "window/main_controller.h"

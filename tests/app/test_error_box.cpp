@@ -35,7 +35,8 @@ struct BoxSeen {
 };
 
 // Reads the error box when it opens and closes it with its OK button.
-void ReadAndCloseErrorBox(BoxSeen& seen) {
+void ReadAndCloseErrorBox(BoxSeen& seen)
+{
     uitest::WhenModalOpen([&seen](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box);
@@ -60,7 +61,8 @@ class TestErrorBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         support::UseRussianLocale();
         app()->SetTitle(U(ApplicationTitle));
     }
@@ -78,7 +80,8 @@ private:
     uitest::ModalWatchdog watchdog_;
 };
 
-void TestErrorBox::fullStopRule_data() {
+void TestErrorBox::fullStopRule_data()
+{
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     const auto row = [](const char* name, const char* message, const char* shown) {
@@ -101,13 +104,15 @@ void TestErrorBox::fullStopRule_data() {
     row("empty", "", "");
 }
 
-void TestErrorBox::fullStopRule() {
+void TestErrorBox::fullStopRule()
+{
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
 }
 
-void TestErrorBox::handlerErrorIsShownAndTheProgramGoesOn() {
+void TestErrorBox::handlerErrorIsShownAndTheProgramGoesOn()
+{
     QWidget window;
     auto* button = new QPushButton(QStringLiteral("go"), &window);
     int runs = 0;
@@ -139,7 +144,8 @@ void TestErrorBox::handlerErrorIsShownAndTheProgramGoesOn() {
     QVERIFY(window.isVisible());
 }
 
-void TestErrorBox::anyThrownValueIsShown() {
+void TestErrorBox::anyThrownValueIsShown()
+{
     QPushButton button(QStringLiteral("go"));
     connect(&button, &QPushButton::clicked, &button,
             [] { ExceptionRelay::RunFromToolkit([] { throw 42; }); });
@@ -153,7 +159,8 @@ void TestErrorBox::anyThrownValueIsShown() {
     QCOMPARE(seen.icon, QMessageBox::Critical);
 }
 
-void TestErrorBox::nestedHandlerErrorEndsTheOuterHandlerToo() {
+void TestErrorBox::nestedHandlerErrorEndsTheOuterHandlerToo()
+{
     QWidget window;
     auto* outerBox = new QCheckBox(QStringLiteral("outer"), &window);
     auto* innerBox = new QCheckBox(QStringLiteral("inner"), &window);
@@ -179,11 +186,14 @@ void TestErrorBox::nestedHandlerErrorEndsTheOuterHandlerToo() {
 
 // An error from an event handler that is none of the window's reaches the
 // application's own catch.
-void TestErrorBox::errorFromAnyEventHandlerIsShown() {
+void TestErrorBox::errorFromAnyEventHandlerIsShown()
+{
     class Throwing : public QObject {
     public:
-        bool event(QEvent* e) override {
-            if (e->type() == QEvent::User) throw std::runtime_error("Ошибка обработчика");
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("Ошибка обработчика");
             return QObject::event(e);
         }
     } receiver;
@@ -195,7 +205,8 @@ void TestErrorBox::errorFromAnyEventHandlerIsShown() {
     QCOMPARE(seen.text, U("Ошибка обработчика."));
 }
 
-void TestErrorBox::errorInsideTheWindowEndsOnlyThatHandler() {
+void TestErrorBox::errorInsideTheWindowEndsOnlyThatHandler()
+{
     auto* selections = new FailingSelections;
     TfrmMain window{std::unique_ptr<SelectionOperations>(selections)};
     window.show();

@@ -22,7 +22,8 @@ using support::U;
 
 // Presses and releases a key as a desktop layout would deliver it.
 void PressNative(QWidget* widget, quint32 scanCode, int key, const QString& text,
-                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
     QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
@@ -35,7 +36,8 @@ class TestKeyboardLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         edit_ = std::make_unique<QLineEdit>();
         edit_->show();
         QVERIFY(QTest::qWaitForWindowActive(edit_.get()));
@@ -56,12 +58,14 @@ private:
     uitest::ModalWatchdog watchdog_;
 };
 
-void TestKeyboardLayout::inForceFromStartUp() {
+void TestKeyboardLayout::inForceFromStartUp()
+{
     // Loaded in main() before the application object existed.
     QCOMPARE(qApp->findChildren<RussianKeyboardFilter*>().size(), 1);
 }
 
-void TestKeyboardLayout::latinKeysGiveRussian_data() {
+void TestKeyboardLayout::latinKeysGiveRussian_data()
+{
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     // Keys of the US layout, as the offscreen platform sends them (no native code).
@@ -78,14 +82,16 @@ void TestKeyboardLayout::latinKeysGiveRussian_data() {
     row("blank and backslash", " \\", " \\");
 }
 
-void TestKeyboardLayout::latinKeysGiveRussian() {
+void TestKeyboardLayout::latinKeysGiveRussian()
+{
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QTest::keyClicks(edit_.get(), typed);
     QCOMPARE(edit_->text(), shown);
 }
 
-void TestKeyboardLayout::keyPlaceDecides_data() {
+void TestKeyboardLayout::keyPlaceDecides_data()
+{
     QTest::addColumn<quint32>("scanCode");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
@@ -114,7 +120,8 @@ void TestKeyboardLayout::keyPlaceDecides_data() {
     row("Cyrillic text on another place too", 38, 0x42B, "Ы", true, "Ы");
 }
 
-void TestKeyboardLayout::keyPlaceDecides() {
+void TestKeyboardLayout::keyPlaceDecides()
+{
     QFETCH(quint32, scanCode);
     QFETCH(int, key);
     QFETCH(QString, text);
@@ -124,7 +131,8 @@ void TestKeyboardLayout::keyPlaceDecides() {
     QCOMPARE(edit_->text(), shown);
 }
 
-void TestKeyboardLayout::shortcutsAndEditingKeysPass() {
+void TestKeyboardLayout::shortcutsAndEditingKeysPass()
+{
     QTest::keyClicks(edit_.get(), QStringLiteral("lkz"));
     QCOMPARE(edit_->text(), U("для"));
     QTest::keyClick(edit_.get(), Qt::Key_A, Qt::ControlModifier);  // select all
@@ -137,7 +145,8 @@ void TestKeyboardLayout::shortcutsAndEditingKeysPass() {
     QVERIFY(!edit_->text().contains(U("а")));
 }
 
-void TestKeyboardLayout::onlyTheRussianLayoutLoads() {
+void TestKeyboardLayout::onlyTheRussianLayoutLoads()
+{
     QVERIFY(LoadKeyboardLayoutA("00000419", KeyboardLayoutActivate) != nullptr);
     QCOMPARE(LoadKeyboardLayoutA("00000419", 0), LoadKeyboardLayoutA("00000419", 1));
     QCOMPARE(LoadKeyboardLayoutA("00000409", KeyboardLayoutActivate), nullptr);
@@ -149,14 +158,16 @@ void TestKeyboardLayout::onlyTheRussianLayoutLoads() {
     QCOMPARE(edit_->text(), U("а"));
 }
 
-void TestKeyboardLayout::territoryFilterTakesLatinKeysAsCyrillic() {
+void TestKeyboardLayout::territoryFilterTakesLatinKeysAsCyrillic()
+{
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("city.dat"));
-    QVERIFY(support::WriteTerritoryFile(file, {{U("Мурманск"), 1.3, 1.0},
-                                {U("Москва"), 2.0, 1.2},
-                                {U("Смоленск"), 1.5, 0.9},
-                                {U("Прочие населенные пункты"), 0.5, 0.3}}));
+    QVERIFY(support::WriteTerritoryFile(file,
+                                        {{U("Мурманск"), 1.3, 1.0},
+                                         {U("Москва"), 2.0, 1.2},
+                                         {U("Смоленск"), 1.5, 0.9},
+                                         {U("Прочие населенные пункты"), 0.5, 0.3}}));
 
     QString filterText;
     int rows = -1;
@@ -166,7 +177,8 @@ void TestKeyboardLayout::territoryFilterTakesLatinKeysAsCyrillic() {
         QCOMPARE(QApplication::focusWidget(), filter);
         QTest::keyClicks(filter, QStringLiteral("vjc"));  // the keys of "мос"
         filterText = filter->text();
-        rows = dialog->findChild<QAbstractItemView*>(QStringLiteral("SelList"))->model()->rowCount();
+        rows =
+            dialog->findChild<QAbstractItemView*>(QStringLiteral("SelList"))->model()->rowCount();
         QTest::keyClick(filter, Qt::Key_Return);
     });
     std::string name;
@@ -178,7 +190,8 @@ void TestKeyboardLayout::territoryFilterTakesLatinKeysAsCyrillic() {
     QCOMPARE(k1, 2.0);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // As start-up does it: before the application object exists.
     char layoutName[KeyboardLayoutNameLength] = "00000419";
     LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);

@@ -30,15 +30,18 @@ struct Seen {
 
 // Called when the application object is made: looks around once the loop runs,
 // then ticks a box and closes the window as its close box would.
-void InspectAndClose() {
+void InspectAndClose()
+{
     QMetaObject::invokeMethod(
         qApp,
         [] {
             seen.ran = true;
             auto* app = qobject_cast<OsagoApplication*>(qApp);
             seen.isOurApplication = app != nullptr;
-            if (app) seen.applicationTitle = app->Title();
-            if (!frmMain) return;
+            if (app)
+                seen.applicationTitle = app->Title();
+            if (!frmMain)
+                return;
             seen.windowShown = frmMain->isVisible();
             seen.windowCaption = frmMain->windowTitle();
             seen.itogo = frmMain->Itogo->text();
@@ -59,7 +62,8 @@ private slots:
     void runsTheWindowAndEndsWithZero();
 };
 
-void TestStartup::runsTheWindowAndEndsWithZero() {
+void TestStartup::runsTheWindowAndEndsWithZero()
+{
     qAddPreRoutine(InspectAndClose);
     char name[] = "osago2006";
     char* argv[] = {name, nullptr};

@@ -93,22 +93,22 @@ void TestController::cascadeRunsHandlersInOrder_data()
 
     QTest::newRow("new calculation from a foreign legal entity with BukBox")
         << QStringList{"JurLico", "Inostrannoe", "BukBox"} << "Button2"
-        << (QStringList{"Inostrannoe off"} + EmptiedByFormCreate() +
-            QStringList{"NoLimit enabled", "Transit enabled", "BukBox disabled", "BukBox off", Zero,
-                        "NoLimit disabled", Zero, "JurLico off", "NoLimit enabled", Zero,
-                        "Itogo «0»"} +
-            EmptiedByFormCreate() + EmptiedByFormCreate() + QStringList{Zero});
+        << (QStringList{"Inostrannoe off"} + EmptiedByFormCreate()
+            + QStringList{"NoLimit enabled", "Transit enabled", "BukBox disabled", "BukBox off",
+                          Zero, "NoLimit disabled", Zero, "JurLico off", "NoLimit enabled", Zero,
+                          "Itogo «0»"}
+            + EmptiedByFormCreate() + EmptiedByFormCreate() + QStringList{Zero});
 
     QTest::newRow("new calculation from a resident with NoLimit, KnBox and Transit")
         << QStringList{"NoLimit", "KnBox", "Transit"} << "Button2"
-        << (QStringList{"NoLimit off", Zero, "KnBox off", Zero, "Transit off", Zero, "Itogo «0»"} +
-            EmptiedByFormCreate() + EmptiedByFormCreate() + QStringList{Zero});
+        << (QStringList{"NoLimit off", Zero, "KnBox off", Zero, "Transit off", Zero, "Itogo «0»"}
+            + EmptiedByFormCreate() + EmptiedByFormCreate() + QStringList{Zero});
 
     QTest::newRow("Inostrannoe checked with NoLimit and Transit checked")
         << QStringList{"NoLimit", "Transit"} << "Inostrannoe"
-        << (QStringList{"Inostrannoe on"} + EmptiedByFormCreate() +
-            QStringList{"NoLimit off", Zero, "Transit off", Zero, "BukBox enabled",
-                        "NoLimit disabled", "Transit disabled", Zero});
+        << (QStringList{"Inostrannoe on"} + EmptiedByFormCreate()
+            + QStringList{"NoLimit off", Zero, "Transit off", Zero, "BukBox enabled",
+                          "NoLimit disabled", "Transit disabled", Zero});
 
     QTest::newRow("JurLico checked with NoLimit checked runs JurLicoClick twice")
         << QStringList{"NoLimit"} << "JurLico"
@@ -116,9 +116,9 @@ void TestController::cascadeRunsHandlersInOrder_data()
 
     QTest::newRow("Inostrannoe unchecked with BukBox checked")
         << QStringList{"Inostrannoe", "BukBox"} << "Inostrannoe"
-        << (QStringList{"Inostrannoe off"} + EmptiedByFormCreate() +
-            QStringList{"NoLimit enabled", "Transit enabled", "BukBox disabled", "BukBox off", Zero,
-                        Zero});
+        << (QStringList{"Inostrannoe off"} + EmptiedByFormCreate()
+            + QStringList{"NoLimit enabled", "Transit enabled", "BukBox disabled", "BukBox off",
+                          Zero, Zero});
 }
 
 void TestController::cascadeRunsHandlersInOrder()
@@ -161,7 +161,8 @@ void TestController::selectionsWriteStraightIntoTheState()
     const TariffState& s = controller.State();
 
     controller.Button1Click();
-    QCOMPARE(selections.outputs, (std::vector<const void*>{&s.IsTractor, &s.BaseRate, &s.VehicleRow}));
+    QCOMPARE(selections.outputs,
+             (std::vector<const void*>{&s.IsTractor, &s.BaseRate, &s.VehicleRow}));
     controller.Button3Click();
     QCOMPARE(selections.outputs, (std::vector<const void*>{&s.TerritoryK1, &s.TerritoryK2}));
     controller.Button4Click();

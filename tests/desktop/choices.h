@@ -7,6 +7,6 @@ struct Choice {
 };
 
 inline const Choice Choices[] = {
-    {"Button1", "frmSelbase"}, {"Button3", "frmSelCity"},   {"Button4", "frmSelExp"},
+    {"Button1", "frmSelbase"},  {"Button3", "frmSelCity"},   {"Button4", "frmSelExp"},
     {"Button5", "frmSelPower"}, {"Button6", "frmSelPeriod"}, {"Button7", "frmSelSrok"},
 };

@@ -38,7 +38,8 @@ QString XProperty(WId window, const char* name)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // UTF-8 texts as they are
     xprop.setProcessEnvironment(env);
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
     if (!xprop.waitForFinished(10000))
         return QStringLiteral("xprop did not answer");
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
@@ -47,14 +48,16 @@ QString XProperty(WId window, const char* name)
 // The window id that a WINDOW property names, 0 when none.
 WId WindowIn(const QString& property)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(property);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(property);
     return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
 }
 
 // The window manager frames a window some time after it is mapped.
 bool WaitForFrame(QWidget* window)
 {
-    return QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+    return QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); },
+                           10000);
 }
 
 // The frame that the window manager drew around a window, as the X server has
@@ -62,8 +65,9 @@ bool WaitForFrame(QWidget* window)
 // Invalid while the window has no frame.
 QRect FrameOnServer(WId window)
 {
-    const QRegularExpressionMatch extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
-                                                .match(XProperty(window, "_NET_FRAME_EXTENTS"));
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+            .match(XProperty(window, "_NET_FRAME_EXTENTS"));
     if (!extents.hasMatch())
         return {};
     QProcess xwininfo;
@@ -148,7 +152,10 @@ void TestDesktop::init()
     QVERIFY2(WaitForFrame(window_.get()), "the window manager gave the window no frame");
 }
 
-void TestDesktop::cleanup() { window_.reset(); }
+void TestDesktop::cleanup()
+{
+    window_.reset();
+}
 
 void TestDesktop::OpenFrom(const char* button, std::function<void(QWidget*)> drive)
 {
@@ -156,7 +163,8 @@ void TestDesktop::OpenFrom(const char* button, std::function<void(QWidget*)> dri
     QVERIFY(press);
     if (press == window_->Button5) {
         // Engine power is asked only of a passenger car: the dialog's default row.
-        uitest::WhenModalOpen([](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
+        uitest::WhenModalOpen(
+            [](QWidget* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); });
         window_->Button1->click();
         QVERIFY(!window_->BaseLabel->text().isEmpty());
     }
@@ -220,7 +228,8 @@ QString MapState(WId window)
     xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
     xwininfo.waitForFinished(10000);
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Map State: (\\w+)")).match(QString::fromUtf8(xwininfo.readAllStandardOutput()));
+        QRegularExpression(QStringLiteral("Map State: (\\w+)"))
+            .match(QString::fromUtf8(xwininfo.readAllStandardOutput()));
     return m.captured(1);
 }
 
@@ -233,9 +242,12 @@ void TestDesktop::minimisingTheDialogHidesTheWindowToo()
     QString windowState, dialogState;
     OpenFrom("Button4", [&](QWidget* d) {
         QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
-                                  {QStringLiteral("windowminimize"), QString::number(d->winId())}) == 0);
-        (void)QTest::qWaitFor([&] { return MapState(d->winId()) != QLatin1String("IsViewable"); }, 5000);
-        (void)QTest::qWaitFor([&] { return MapState(window_->winId()) != QLatin1String("IsViewable"); }, 2000);
+                                  {QStringLiteral("windowminimize"), QString::number(d->winId())})
+                == 0);
+        (void)QTest::qWaitFor([&] { return MapState(d->winId()) != QLatin1String("IsViewable"); },
+                              5000);
+        (void)QTest::qWaitFor(
+            [&] { return MapState(window_->winId()) != QLatin1String("IsViewable"); }, 2000);
         dialogState = MapState(d->winId());
         windowState = MapState(window_->winId());
     });
@@ -243,7 +255,10 @@ void TestDesktop::minimisingTheDialogHidesTheWindowToo()
     QCOMPARE(windowState, QStringLiteral("IsUnMapped"));
 }
 
-void TestDesktop::dialogFramesAreCentredOnTheScreen_data() { dialogsBelongToTheWindow_data(); }
+void TestDesktop::dialogFramesAreCentredOnTheScreen_data()
+{
+    dialogsBelongToTheWindow_data();
+}
 
 void TestDesktop::dialogFramesAreCentredOnTheScreen()
 {
@@ -251,7 +266,8 @@ void TestDesktop::dialogFramesAreCentredOnTheScreen()
     // The calculator window elsewhere than in the middle, so that centring on
     // the window and centring on the screen differ.
     window_->move(20, 30);
-    QVERIFY(QTest::qWaitFor([this] { return window_->frameGeometry().topLeft() == QPoint(20, 30); }, 5000));
+    QVERIFY(QTest::qWaitFor([this] { return window_->frameGeometry().topLeft() == QPoint(20, 30); },
+                            5000));
     QRect frame, inside, screen;
     OpenFrom(qPrintable(button), [&](QWidget* d) {
         frame = SettledFrame(d->winId());
@@ -261,10 +277,18 @@ void TestDesktop::dialogFramesAreCentredOnTheScreen()
     });
     const QPoint off = frame.center() - screen.center();
     QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
-             qPrintable(QString("frame %1,%2 %3x%4 (inside at %5,%6) is off the centre of %7x%8 by %9,%10")
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                            .arg(inside.x()).arg(inside.y()).arg(screen.width()).arg(screen.height())
-                            .arg(off.x()).arg(off.y())));
+             qPrintable(
+                 QString("frame %1,%2 %3x%4 (inside at %5,%6) is off the centre of %7x%8 by %9,%10")
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())
+                     .arg(inside.x())
+                     .arg(inside.y())
+                     .arg(screen.width())
+                     .arg(screen.height())
+                     .arg(off.x())
+                     .arg(off.y())));
 }
 
 void TestDesktop::wholeCheckBoxAreaTakesTheMouse_data()
@@ -286,7 +310,8 @@ void TestDesktop::wholeCheckBoxAreaTakesTheMouse()
     QTest::mouseMove(check, rightEnd);
     if (check->testAttribute(Qt::WA_Hover)) {
         QVERIFY(QTest::qWaitFor([check] { return check->underMouse(); }, 2000));
-        QVERIFY2(CheckBoxLook::Of(check).state & QStyle::State_MouseOver, "no hover look at the right end");
+        QVERIFY2(CheckBoxLook::Of(check).state & QStyle::State_MouseOver,
+                 "no hover look at the right end");
     }
     QTest::mousePress(check, Qt::LeftButton, Qt::NoModifier, rightEnd);
     QVERIFY2(check->isDown(), "a press at the right end does not push the box");
@@ -301,7 +326,8 @@ void TestDesktop::vehicleDialogFitsItsColumns_data()
     QTest::newRow("this desktop") << QString() << false;
     // A desktop style with a broad scroll bar and a large list font.
     QTest::newRow("broad scroll bar, large font")
-        << QStringLiteral("QScrollBar:vertical { width: 40px; } QTableView { font: bold 16px; }") << true;
+        << QStringLiteral("QScrollBar:vertical { width: 40px; } QTableView { font: bold 16px; }")
+        << true;
 }
 
 namespace {
@@ -320,7 +346,10 @@ int CheckCutCaptions(QTableWidget* list)
         for (int c = 0; c < list->columnCount(); ++c) {
             const QTableWidgetItem* item = list->item(r, c);
             if (item && item->toolTip() != (whole ? QString() : caption)) {
-                QTest::qFail(qPrintable(QString("row %1 column %2: tool tip \"%3\"").arg(r).arg(c).arg(item->toolTip())),
+                QTest::qFail(qPrintable(QString("row %1 column %2: tool tip \"%3\"")
+                                            .arg(r)
+                                            .arg(c)
+                                            .arg(item->toolTip())),
                              __FILE__, __LINE__);
                 return cut;
             }
@@ -342,7 +371,8 @@ void TestDesktop::vehicleDialogFitsItsColumns()
         QVERIFY(list);
         QCOMPARE(d->size(), QSize(681, 292));  // the designed inside
         QVERIFY(list->verticalScrollBar()->isVisible());
-        QVERIFY2(!list->horizontalScrollBar()->isVisible(), "a horizontal scroll bar at the designed size");
+        QVERIFY2(!list->horizontalScrollBar()->isVisible(),
+                 "a horizontal scroll bar at the designed size");
         QCOMPARE(list->columnWidth(1), 85);
         QCOMPARE(list->columnWidth(2), 70);
         QCOMPARE(list->columnWidth(0), std::min(500, list->viewport()->width() - 85 - 70));
@@ -367,8 +397,10 @@ void TestDesktop::vehicleDialogFitsItsColumns()
 void TestDesktop::iconNameIsTheTitle()
 {
     const QString title = U("Расчет тарифа по ОСАГО (2006г.)");
-    QCOMPARE(XProperty(window_->winId(), "_NET_WM_ICON_NAME"), "_NET_WM_ICON_NAME(UTF8_STRING) = \"" + title + "\"");
-    QCOMPARE(XProperty(window_->winId(), "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"");
+    QCOMPARE(XProperty(window_->winId(), "_NET_WM_ICON_NAME"),
+             "_NET_WM_ICON_NAME(UTF8_STRING) = \"" + title + "\"");
+    QCOMPARE(XProperty(window_->winId(), "_NET_WM_NAME"),
+             "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"");
 }
 
 UITEST_MAIN(TestDesktop)

@@ -35,7 +35,8 @@ void TestTwoScreens::dialogOpensOnTheWindowsScreen_data()
     QTest::addColumn<QString>("button");
     for (int screen : {0, 1})
         for (const Choice& c : Choices)
-            QTest::addRow("%s on screen %d", c.dialog, screen) << screen << QString::fromLatin1(c.button);
+            QTest::addRow("%s on screen %d", c.dialog, screen)
+                << screen << QString::fromLatin1(c.button);
 }
 
 void TestTwoScreens::dialogOpensOnTheWindowsScreen()
@@ -50,7 +51,8 @@ void TestTwoScreens::dialogOpensOnTheWindowsScreen()
     QCOMPARE(window.screen(), monitor);
     if (button == QLatin1String("Button5")) {
         // Engine power is asked only of a passenger car: the dialog's default row.
-        uitest::WhenModalOpen([](QWidget* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
+        uitest::WhenModalOpen(
+            [](QWidget* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
         window.Button1->click();
     }
 
@@ -68,7 +70,10 @@ void TestTwoScreens::dialogOpensOnTheWindowsScreen()
     QCOMPARE(onScreen ? onScreen->name() : QString(), monitor->name());
     const QPoint off = frame.center() - monitor->availableGeometry().center();
     QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
-             qPrintable(QString("the frame is off the centre of %1 by %2,%3").arg(monitor->name()).arg(off.x()).arg(off.y())));
+             qPrintable(QString("the frame is off the centre of %1 by %2,%3")
+                            .arg(monitor->name())
+                            .arg(off.x())
+                            .arg(off.y())));
 }
 
 UITEST_MAIN(TestTwoScreens)

@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         }
         std::printf("filter %d\n", model->rowCount());
         if (figures)
-            std::fprintf(stderr, "filter \"%s\" in %lld ms, %d paints meanwhile, +%ld KiB resident\n",
+            std::fprintf(stderr,
+                         "filter \"%s\" in %lld ms, %d paints meanwhile, +%ld KiB resident\n",
                          text.toUtf8().constData(), static_cast<long long>(timer.elapsed()), paints,
                          ResidentKiB() - before);
     }

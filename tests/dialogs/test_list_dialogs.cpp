@@ -32,8 +32,8 @@ struct Outcome {
     bool accepted = false;
     std::string caption = SentinelCaption;
     double number = SentinelNumber;
-    bool isTractor = true;          // vehicle dialog only
-    std::uint8_t row = SentinelRow; // vehicle dialog only
+    bool isTractor = true;           // vehicle dialog only
+    std::uint8_t row = SentinelRow;  // vehicle dialog only
 };
 
 // Runs the operation of `dialog` with the outputs in `o`.
@@ -43,18 +43,10 @@ void RunInto(Dialog dialog, Outcome& o)
     case Dialog::Vehicle:
         o.accepted = SelectVehicleType(o.caption, o.isTractor, o.number, o.row);
         break;
-    case Dialog::Experience:
-        o.accepted = SelectExperience(o.caption, o.number);
-        break;
-    case Dialog::Power:
-        o.accepted = SelectPower(o.caption, o.number);
-        break;
-    case Dialog::Period:
-        o.accepted = SelectPeriod(o.caption, o.number);
-        break;
-    case Dialog::Term:
-        o.accepted = SelectTerm(o.caption, o.number);
-        break;
+    case Dialog::Experience: o.accepted = SelectExperience(o.caption, o.number); break;
+    case Dialog::Power: o.accepted = SelectPower(o.caption, o.number); break;
+    case Dialog::Period: o.accepted = SelectPeriod(o.caption, o.number); break;
+    case Dialog::Term: o.accepted = SelectTerm(o.caption, o.number); break;
     }
 }
 
@@ -102,21 +94,11 @@ void Perform(Gesture gesture, QTableWidget* list)
 {
     QWidget* focus = QApplication::focusWidget();
     switch (gesture) {
-    case Gesture::Enter:
-        QTest::keyClick(focus, Qt::Key_Return);
-        break;
-    case Gesture::ShiftEnter:
-        QTest::keyClick(focus, Qt::Key_Return, Qt::ShiftModifier);
-        break;
-    case Gesture::CtrlEnter:
-        QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier);
-        break;
-    case Gesture::AltEnter:
-        QTest::keyClick(focus, Qt::Key_Return, Qt::AltModifier);
-        break;
-    case Gesture::KeypadEnter:
-        QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
+    case Gesture::Enter: QTest::keyClick(focus, Qt::Key_Return); break;
+    case Gesture::ShiftEnter: QTest::keyClick(focus, Qt::Key_Return, Qt::ShiftModifier); break;
+    case Gesture::CtrlEnter: QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier); break;
+    case Gesture::AltEnter: QTest::keyClick(focus, Qt::Key_Return, Qt::AltModifier); break;
+    case Gesture::KeypadEnter: QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier); break;
     case Gesture::DoubleClick:
         uitest::DoubleClick(list->viewport(), RowPoint(list, SelectedRowOf(list)));
         break;
@@ -155,15 +137,9 @@ class TestListDialogs : public QObject {
     uitest::ModalWatchdog watchdog_;
 
 private slots:
-    void init()
-    {
-        support::UseRussianLocale();
-    }
+    void init() { support::UseRussianLocale(); }
 
-    void cleanup()
-    {
-        QVERIFY(NoListDialogLeft());
-    }
+    void cleanup() { QVERIFY(NoListDialogLeft()); }
 
     void appearance_data()
     {
@@ -174,6 +150,7 @@ private slots:
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<int>("rows");
+        // clang-format off
         QTest::newRow("vehicle type") << Dialog::Vehicle << "frmSelbase"
             << "Выберите тип транспортного средства" << QSize(681, 292)
             << QStringList{"Тип транспортного средства", "Ставка, руб", "Тариф, %"}
@@ -189,6 +166,7 @@ private slots:
             << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 8;
         QTest::newRow("term") << Dialog::Term << "frmSelSrok" << "Выберите срок страхования"
             << QSize(408, 203) << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 12;
+        // clang-format on
     }
 
     void appearance()
@@ -313,9 +291,12 @@ private slots:
             const char* name;
             Gesture gesture;
         } gestures[] = {
-            {"Enter", Gesture::Enter},           {"Shift+Enter", Gesture::ShiftEnter},
-            {"Ctrl+Enter", Gesture::CtrlEnter},  {"Alt+Enter", Gesture::AltEnter},
-            {"keypad Enter", Gesture::KeypadEnter}, {"double click", Gesture::DoubleClick},
+            {"Enter", Gesture::Enter},
+            {"Shift+Enter", Gesture::ShiftEnter},
+            {"Ctrl+Enter", Gesture::CtrlEnter},
+            {"Alt+Enter", Gesture::AltEnter},
+            {"keypad Enter", Gesture::KeypadEnter},
+            {"double click", Gesture::DoubleClick},
         };
         for (const auto& d : dialogs)
             for (const auto& g : gestures)
@@ -348,41 +329,53 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<double>("number");
         QTest::addColumn<bool>("isTractor");
-        QTest::newRow("vehicle 1, legal entity car") << Dialog::Vehicle << 1 << Gesture::Enter
-            << "Легковые автомобили юридических лиц" << 2375.0 << false;
-        QTest::newRow("vehicle 3, passenger trailer") << Dialog::Vehicle << 3 << Gesture::DoubleClick
+        QTest::newRow("vehicle 1, legal entity car")
+            << Dialog::Vehicle << 1 << Gesture::Enter << "Легковые автомобили юридических лиц"
+            << 2375.0 << false;
+        QTest::newRow("vehicle 3, passenger trailer")
+            << Dialog::Vehicle << 3 << Gesture::DoubleClick
             << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам" << 395.0 << false;
-        QTest::newRow("vehicle 6, label says 10 t") << Dialog::Vehicle << 6 << Gesture::Enter
+        QTest::newRow("vehicle 6, label says 10 t")
+            << Dialog::Vehicle << 6 << Gesture::Enter
             << "Грузовые автомобили грузоподъемностью до 10 т." << 2025.0 << false;
-        QTest::newRow("vehicle 7, label says 10 t") << Dialog::Vehicle << 7 << Gesture::DoubleClick
+        QTest::newRow("vehicle 7, label says 10 t")
+            << Dialog::Vehicle << 7 << Gesture::DoubleClick
             << "Грузовые автомобили грузоподъемностью свыше 10 т." << 3240.0 << false;
-        QTest::newRow("vehicle 13, tractor") << Dialog::Vehicle << 13 << Gesture::CtrlEnter
-            << "Тракторы, самох. дорожно-строит. машины, вкл. с/хоз и иные спец ТС" << 1215.0 << true;
-        QTest::newRow("vehicle 14, tractor trailer") << Dialog::Vehicle << 14 << Gesture::DoubleClick
-            << "Прицепы к тракторам, самоходным дорожно-строительным и иным машинам" << 305.0 << true;
-        QTest::newRow("vehicle 15, same rate as 13, no tractor") << Dialog::Vehicle << 15
-            << Gesture::Enter << "Мотоциклы и мотороллеры" << 1215.0 << false;
-        QTest::newRow("vehicle 16, bus as taxi") << Dialog::Vehicle << 16 << Gesture::ShiftEnter
-            << "Автобусы (\"D\"), в качестве такси" << 2965.0 << false;
-        QTest::newRow("experience 0") << Dialog::Experience << 0 << Gesture::DoubleClick
+        QTest::newRow("vehicle 13, tractor")
+            << Dialog::Vehicle << 13 << Gesture::CtrlEnter
+            << "Тракторы, самох. дорожно-строит. машины, вкл. с/хоз и иные спец ТС" << 1215.0
+            << true;
+        QTest::newRow("vehicle 14, tractor trailer")
+            << Dialog::Vehicle << 14 << Gesture::DoubleClick
+            << "Прицепы к тракторам, самоходным дорожно-строительным и иным машинам" << 305.0
+            << true;
+        QTest::newRow("vehicle 15, same rate as 13, no tractor")
+            << Dialog::Vehicle << 15 << Gesture::Enter << "Мотоциклы и мотороллеры" << 1215.0
+            << false;
+        QTest::newRow("vehicle 16, bus as taxi")
+            << Dialog::Vehicle << 16 << Gesture::ShiftEnter << "Автобусы (\"D\"), в качестве такси"
+            << 2965.0 << false;
+        QTest::newRow("experience 0")
+            << Dialog::Experience << 0 << Gesture::DoubleClick
             << "Возраст до 22-х лет включительно, стаж до 2-х лет включительно" << 1.3 << false;
-        QTest::newRow("experience 2") << Dialog::Experience << 2 << Gesture::Enter
+        QTest::newRow("experience 2")
+            << Dialog::Experience << 2 << Gesture::Enter
             << "Возраст от 22-х лет и старше, стаж до 2-х лет включительно" << 1.15 << false;
         QTest::newRow("power 0") << Dialog::Power << 0 << Gesture::Enter
-            << "До 50 л.с. включительно" << 0.5 << false;
-        QTest::newRow("power 5") << Dialog::Power << 5 << Gesture::DoubleClick
-            << "Свыше 150 л.с." << 1.7 << false;
-        QTest::newRow("period 0") << Dialog::Period << 0 << Gesture::DoubleClick
-            << "3 месяца" << 0.4 << false;
-        QTest::newRow("period 6") << Dialog::Period << 6 << Gesture::Enter
-            << "9 месяцев" << 0.95 << false;
+                                 << "До 50 л.с. включительно" << 0.5 << false;
+        QTest::newRow("power 5") << Dialog::Power << 5 << Gesture::DoubleClick << "Свыше 150 л.с."
+                                 << 1.7 << false;
+        QTest::newRow("period 0") << Dialog::Period << 0 << Gesture::DoubleClick << "3 месяца"
+                                  << 0.4 << false;
+        QTest::newRow("period 6") << Dialog::Period << 6 << Gesture::Enter << "9 месяцев" << 0.95
+                                  << false;
         QTest::newRow("term 0") << Dialog::Term << 0 << Gesture::Enter << "15 дней" << 0.2 << false;
-        QTest::newRow("term 1, same as term 0") << Dialog::Term << 1 << Gesture::DoubleClick
-            << "20 дней" << 0.2 << false;
-        QTest::newRow("term 4, not Ks of 3 months") << Dialog::Term << 4 << Gesture::Enter
-            << "3 месяца" << 0.5 << false;
-        QTest::newRow("term 6, not Ks of 5 months") << Dialog::Term << 6 << Gesture::KeypadEnter
-            << "5 месяцев" << 0.65 << false;
+        QTest::newRow("term 1, same as term 0")
+            << Dialog::Term << 1 << Gesture::DoubleClick << "20 дней" << 0.2 << false;
+        QTest::newRow("term 4, not Ks of 3 months")
+            << Dialog::Term << 4 << Gesture::Enter << "3 месяца" << 0.5 << false;
+        QTest::newRow("term 6, not Ks of 5 months")
+            << Dialog::Term << 6 << Gesture::KeypadEnter << "5 месяцев" << 0.65 << false;
     }
 
     void acceptsChosenRow()
@@ -416,16 +409,18 @@ private slots:
         QTest::addColumn<int>("downs");  // negative: presses of Up
         QTest::addColumn<QString>("caption");
         QTest::addColumn<double>("number");
-        QTest::newRow("vehicle type, Down to row 3") << Dialog::Vehicle << 1
-            << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам" << 395.0;
-        QTest::newRow("vehicle type, Up to row 1") << Dialog::Vehicle << -1
-            << "Легковые автомобили юридических лиц" << 2375.0;
-        QTest::newRow("age and experience, Up to row 2") << Dialog::Experience << -1
+        QTest::newRow("vehicle type, Down to row 3")
+            << Dialog::Vehicle << 1 << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам"
+            << 395.0;
+        QTest::newRow("vehicle type, Up to row 1")
+            << Dialog::Vehicle << -1 << "Легковые автомобили юридических лиц" << 2375.0;
+        QTest::newRow("age and experience, Up to row 2")
+            << Dialog::Experience << -1
             << "Возраст от 22-х лет и старше, стаж до 2-х лет включительно" << 1.15;
-        QTest::newRow("age and experience, Down stays on the last row") << Dialog::Experience << 1
-            << "Возраст от 22-х лет и старше, стаж свыше 2-х лет" << 1.0;
-        QTest::newRow("power, Down twice to row 4") << Dialog::Power << 2
-            << "Свыше 120 до 150 л.с. включительно" << 1.5;
+        QTest::newRow("age and experience, Down stays on the last row")
+            << Dialog::Experience << 1 << "Возраст от 22-х лет и старше, стаж свыше 2-х лет" << 1.0;
+        QTest::newRow("power, Down twice to row 4")
+            << Dialog::Power << 2 << "Свыше 120 до 150 л.с. включительно" << 1.5;
         QTest::newRow("period, Up to row 6") << Dialog::Period << -1 << "9 месяцев" << 0.95;
     }
 

@@ -38,16 +38,11 @@ QByteArray RecordBytes(const Record& r, char filler = '#')
 }
 
 const QList<Record> Towns = {
-    {"Москва", 2.0, 1.2},
-    {"Московская область", 1.6, 1.0},
-    {"прочие города", 1.0, 0.5},
-    {"Санкт-Петербург", 1.8, 1.1},
-    {"Ёлкино", 1.625, 0.125},
-    {"Елкино", 1.3, -0.5},
-    {" Тверь ", 1.2, 0.8},
-    {"ПРОЧИЕ населенные пункты Московской обл.", 1.1, 0.6},
-    {"Berlin", 1.0, 1.0},
-    {"Тверская обл", 1.4, 0.9},
+    {"Москва", 2.0, 1.2},        {"Московская область", 1.6, 1.0},
+    {"прочие города", 1.0, 0.5}, {"Санкт-Петербург", 1.8, 1.1},
+    {"Ёлкино", 1.625, 0.125},    {"Елкино", 1.3, -0.5},
+    {" Тверь ", 1.2, 0.8},       {"ПРОЧИЕ населенные пункты Московской обл.", 1.1, 0.6},
+    {"Berlin", 1.0, 1.0},        {"Тверская обл", 1.4, 0.9},
 };
 
 // No record holds "прочие".
@@ -186,20 +181,11 @@ class TestTerritoryDialog : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-    }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    }
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
-    void cleanup()
-    {
-        QVERIFY(NoCityDialogLeft());
-    }
+    void cleanup() { QVERIFY(NoCityDialogLeft()); }
 
     void appearance()
     {
@@ -246,8 +232,8 @@ private slots:
                 QCOMPARE(list->columnWidth(c), s(widths[c]));
                 const auto header = Qt::Alignment(
                     list->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
-                const auto cell = Qt::Alignment(
-                    list->model()->index(0, c).data(Qt::TextAlignmentRole).toInt());
+                const auto cell =
+                    Qt::Alignment(list->model()->index(0, c).data(Qt::TextAlignmentRole).toInt());
                 QCOMPARE(header & Qt::AlignHorizontal_Mask, sides[c]);
                 QCOMPARE(cell & Qt::AlignHorizontal_Mask, sides[c]);
             }
@@ -297,10 +283,10 @@ private slots:
         const QString others1 = "прочие города";
         const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
         // How names match is the model's; here typing reaches it as typed.
-        QTest::newRow("typing narrows the list") << "моск"
-            << QStringList{"Москва", "Московская область", others1, others2};
-        QTest::newRow("blanks at both ends as typed") << " тверь "
-            << QStringList{others1, " Тверь ", others2};
+        QTest::newRow("typing narrows the list")
+            << "моск" << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("blanks at both ends as typed")
+            << " тверь " << QStringList{others1, " Тверь ", others2};
         QTest::newRow("no match keeps the others") << "zzz" << QStringList{others1, others2};
     }
 
@@ -551,7 +537,8 @@ private slots:
                 return;
             }
             if (how == "escape") {
-                for (QWidget* w : QList<QWidget*>{d->Filter, d->SelList, d->SelButton, d->Button1}) {
+                for (QWidget* w :
+                     QList<QWidget*>{d->Filter, d->SelList, d->SelButton, d->Button1}) {
                     w->setFocus(Qt::TabFocusReason);
                     QTest::keyClick(w, Qt::Key_Escape);
                     QVERIFY(d->isVisible());
@@ -637,9 +624,10 @@ private slots:
     {
         const qint64 size = qint64(1) << 31;
         const int count = int(size / qint64(TerritoryRecordSize));
-        const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}},
-                                                {count / 2, {"Тверь", 1.2, 0.8}},
-                                                {count - 1, {"прочие города", 1.0, 0.5}}});
+        const QString path = WriteSparse(size,
+                                         {{0, {"Москва", 2.0, 1.2}},
+                                          {count / 2, {"Тверь", 1.2, 0.8}},
+                                          {count - 1, {"прочие города", 1.0, 0.5}}});
         uitest::WhenModalOpen([&](QWidget* dialog) {
             TfrmSelCity* d = City(dialog);
             const auto* model = qobject_cast<const TerritoryModel*>(d->SelList->model());
@@ -700,13 +688,15 @@ private slots:
         QFETCH(qint64, limit);
         const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}}});
         QProcess probe;
-        probe.start("prlimit", {QString("--as=%1").arg(limit), "--", TERRITORY_DIALOG_PROBE, path,
-                                "моск", ""});
+        probe.start(
+            "prlimit",
+            {QString("--as=%1").arg(limit), "--", TERRITORY_DIALOG_PROBE, path, "моск", ""});
         QVERIFY(probe.waitForFinished(60000));
         QFile::remove(path);
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const int opened = lines[0].section(' ', 1).toInt();
         QVERIFY(lines[0].startsWith("opened "));

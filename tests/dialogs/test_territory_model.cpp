@@ -59,16 +59,11 @@ QStringList RandomNames(QRandomGenerator& random, int count, int longest, int ot
 // Names of mixed case, ё beside е, blanks at both ends, Latin, a hyphen and two
 // rows of "прочие".
 const QStringList Towns = {
-    "Москва",
-    "Московская область",
-    "прочие города",
-    "Санкт-Петербург",
-    "Ёлкино",
-    "Елкино",
-    " Тверь ",
-    "ПРОЧИЕ населенные пункты Московской обл.",
-    "Berlin",
-    "Тверская обл",
+    "Москва",        "Московская область",
+    "прочие города", "Санкт-Петербург",
+    "Ёлкино",        "Елкино",
+    " Тверь ",       "ПРОЧИЕ населенные пункты Московской обл.",
+    "Berlin",        "Тверская обл",
 };
 
 QList<int> ShownRecords(const TerritoryModel& model)
@@ -169,23 +164,27 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QString others1 = "прочие города";
         const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
-        QTest::newRow("small letters") << "моск"
-            << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("small letters")
+            << "моск" << QStringList{"Москва", "Московская область", others1, others2};
         QTest::newRow("capitals") << "МОСК"
-            << QStringList{"Москва", "Московская область", others1, others2};
-        QTest::newRow("mixed case, inside the name") << "сКаЯ"
-            << QStringList{"Московская область", others1, others2, "Тверская обл"};
+                                  << QStringList{"Москва", "Московская область", others1, others2};
+        QTest::newRow("mixed case, inside the name")
+            << "сКаЯ" << QStringList{"Московская область", others1, others2, "Тверская обл"};
         QTest::newRow("ё is not е") << "ёлк" << QStringList{others1, "Ёлкино", others2};
         QTest::newRow("е is not ё") << "елк" << QStringList{others1, "Елкино", others2};
-        QTest::newRow("capital Ё typed small") << "ёЛКИНО" << QStringList{others1, "Ёлкино", others2};
+        QTest::newRow("capital Ё typed small")
+            << "ёЛКИНО" << QStringList{others1, "Ёлкино", others2};
         QTest::newRow("leading blank counts") << " т" << QStringList{others1, " Тверь ", others2};
         QTest::newRow("trailing blank counts") << "рь " << QStringList{others1, " Тверь ", others2};
-        QTest::newRow("Latin letters fold too") << "bERL" << QStringList{others1, others2, "Berlin"};
-        QTest::newRow("punctuation as typed") << "т-п" << QStringList{others1, "Санкт-Петербург", others2};
+        QTest::newRow("Latin letters fold too")
+            << "bERL" << QStringList{others1, others2, "Berlin"};
+        QTest::newRow("punctuation as typed")
+            << "т-п" << QStringList{others1, "Санкт-Петербург", others2};
         QTest::newRow("no wildcards") << "м*" << QStringList{others1, others2};
         QTest::newRow("no match keeps the others") << "zzz" << QStringList{others1, others2};
         QTest::newRow("the others themselves") << "ПрОчИе" << QStringList{others1, others2};
-        QTest::newRow("no cp1251 byte matches nothing") << "Мо\u4E2D" << QStringList{others1, others2};
+        QTest::newRow("no cp1251 byte matches nothing")
+            << "Мо\u4E2D" << QStringList{others1, others2};
         QTest::newRow("empty shows all") << "" << Towns;
     }
 
@@ -219,7 +218,8 @@ private slots:
     void editSequences()
     {
         QRandomGenerator random(1251);
-        const QStringList names = RandomNames(random, 3000, 7, 100, QStringLiteral("ПРОЧИЕ"), false);
+        const QStringList names =
+            RandomNames(random, 3000, 7, 100, QStringLiteral("ПРОЧИЕ"), false);
         const TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         QString text;
@@ -232,7 +232,8 @@ private slots:
             else if (edit == 8)
                 text.clear();
             else
-                text += QStringLiteral("а\u4E2D").left(random.bounded(1, 3));  // pasted, maybe no cp1251
+                text += QStringLiteral("а\u4E2D").left(
+                    random.bounded(1, 3));  // pasted, maybe no cp1251
             model.ApplyFilter(text);
             QVERIFY(!model.Filtering());
             QCOMPARE(ShownRecords(model), Expected(names, text));
@@ -247,7 +248,9 @@ private slots:
         const int count = int(3 * TerritoryFilter::SliceRecords);
         QStringList names;
         for (int i = 0; i < count; ++i)
-            names << (i % 1000 == 0 ? QStringLiteral("Москва") : i % 997 == 0 ? QStringLiteral("прочие") : QStringLiteral("Тула"));
+            names << (i % 1000 == 0      ? QStringLiteral("Москва")
+                          : i % 997 == 0 ? QStringLiteral("прочие")
+                                         : QStringLiteral("Тула"));
         const TerritoryRecords list = ListOf(names);
         TerritoryFilter filter(list);
         QCOMPARE(Slices(filter, ""), 1);

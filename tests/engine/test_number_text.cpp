@@ -62,6 +62,7 @@ void TestNumberText::fixed_data()
     QTest::addColumn<QString>("sep");
     QTest::addColumn<QString>("text");  // "%9.2f"
 
+    // clang-format off
     QTest::newRow("exact half rounds up") << 482.625 << "," << "   482,63";
     QTest::newRow("half stored just below counts as half") << 1000.005 << "," << "  1000,01";
     QTest::newRow("below half by more than the 18th digit") << 0.995 << "," << "     0,99";
@@ -86,6 +87,7 @@ void TestNumberText::fixed_data()
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "," << "      INF";
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << ","
                                     << "     -INF";
+    // clang-format on
 }
 
 void TestNumberText::fixed()
@@ -152,6 +154,7 @@ void TestNumberText::convert_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sep");
     QTest::addColumn<double>("value");
+    // clang-format off
     QTest::newRow("rate text") << "1980,00" << "," << 1980.0;
     QTest::newRow("coefficient text") << "1,15" << "," << 1.15;
     QTest::newRow("no separator converts anywhere") << "1" << "." << 1.0;
@@ -166,6 +169,7 @@ void TestNumberText::convert_data()
     QTest::newRow("leading separator") << ",5" << "," << 0.5;
     QTest::newRow("nearest double of a long text")
         << "0,1000000000000000055511151231257827" << "," << 0.1;
+    // clang-format on
 }
 
 void TestNumberText::convert()
@@ -180,6 +184,7 @@ void TestNumberText::rejected_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sep");
+    // clang-format off
     QTest::newRow("table text under a point separator") << "1980,00" << ".";
     QTest::newRow("point under a comma separator") << "1.15" << ",";
     QTest::newRow("empty") << "" << ",";
@@ -199,6 +204,7 @@ void TestNumberText::rejected_data()
     QTest::newRow("tab is no blank") << "1\t" << ",";
     QTest::newRow("overflow") << "1e999" << ",";
     QTest::newRow("thousands separator") << "1 980,00" << ",";
+    // clang-format on
 }
 
 void TestNumberText::rejected()

@@ -78,48 +78,51 @@ void TestPremium::workedValues_data()
     // Coefficients a formula does not use get odd values, to show they take no part.
     row("resident person row 2", {Passenger, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0.5, 1}, 4633.2,
         "  4633,20");
-    row("resident legal row 1, no Kvs or Ks", {Passenger, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1},
-        7919.4375, "  7919,44");
+    row("resident legal row 1, no Kvs or Ks",
+        {Passenger, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1}, 7919.4375, "  7919,44");
     row("resident person row 1", {Passenger, Resident, 2375, 1.8, 0.95, 1.15, 1, 1.3, 0.7, 0, 1},
         4250.098125, "  4250,10");
     row("resident person row 6", {Other, Resident, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 2952.45,
         "  2952,45");
     row("resident legal row 6", {Other, ResidentLegal, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 4920.75,
         "  4920,75");
-    row("resident trailer row 8", {Trailer, Resident, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5}, 1020.6,
-        "  1020,60");
-    row("resident legal trailer row 8", {Trailer, ResidentLegal, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5},
-        1458, "  1458,00");
-    row("capped at 3 x BaseRate x Kt", {Passenger, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1}, 10692,
-        " 10692,00");
+    row("resident trailer row 8", {Trailer, Resident, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5},
+        1020.6, "  1020,60");
+    row("resident legal trailer row 8",
+        {Trailer, ResidentLegal, 810, 1.8, 2.45, 1.3, 1.5, 1.7, 0.7, 0, 1.5}, 1458, "  1458,00");
+    row("capped at 3 x BaseRate x Kt", {Passenger, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1},
+        10692, " 10692,00");
     row("capped at 5 x BaseRate x Kt with violations",
         {Passenger, Resident, 1980, 1.8, 2.45, 1.3, 1, 1.7, 1, 0, 1.5}, 17820, " 17820,00");
-    row("violations under the cap", {Passenger, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0, 1.5}, 6949.8,
-        "  6949,80");
+    row("violations under the cap", {Passenger, Resident, 1980, 1.8, 1, 1.3, 1, 1, 1, 0, 1.5},
+        6949.8, "  6949,80");
     row("resident person without Kvs", {Passenger, Resident, 1980, 1.8, 1, 0, 1, 1, 1, 0, 1}, 0,
         "     0,00");
-    row("transit person row 2", {Passenger, TransitPerson, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 514.8,
-        "   514,80", {1, NAN, NAN, NAN});
-    row("transit legal row 2", {Passenger, TransitLegal, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1}, 594,
-        "   594,00", {1, NAN, NAN, NAN});
-    row("transit trailer row 3", {Trailer, TransitPerson, 395, 0, 1, 0, 1, 0, 0, 0, 1.5}, 79, "    79,00",
-        {1, NAN, NAN, NAN});
+    row("transit person row 2", {Passenger, TransitPerson, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1},
+        514.8, "   514,80", {1, NAN, NAN, NAN});
+    row("transit legal row 2", {Passenger, TransitLegal, 1980, 1.8, 2.45, 1.3, 1, 1, 0.4, 0.3, 1},
+        594, "   594,00", {1, NAN, NAN, NAN});
+    row("transit trailer row 3", {Trailer, TransitPerson, 395, 0, 1, 0, 1, 0, 0, 0, 1.5}, 79,
+        "    79,00", {1, NAN, NAN, NAN});
     row("transit legal trailer row 3", {Trailer, TransitLegal, 395, 0, 1, 0, 1, 0, 0, 0, 1}, 79,
         "    79,00", {1, NAN, NAN, NAN});
-    row("foreign person row 2", {Passenger, ForeignPerson, 1980, 1.8, 2.45, 0, 1.5, 1.3, 0.4, 0.2, 1},
-        1338.48, "  1338,48", {2, 1, 1.3, 1});
-    row("foreign legal row 2", {Passenger, ForeignLegal, 1980, 1.8, 2.45, 0, 1, 1.3, 0.4, 0.2, 1}, 1544.4,
-        "  1544,40", {2, 1, 1, 1.5});
+    row("foreign person row 2",
+        {Passenger, ForeignPerson, 1980, 1.8, 2.45, 0, 1.5, 1.3, 0.4, 0.2, 1}, 1338.48, "  1338,48",
+        {2, 1, 1.3, 1});
+    row("foreign legal row 2", {Passenger, ForeignLegal, 1980, 1.8, 2.45, 0, 1, 1.3, 0.4, 0.2, 1},
+        1544.4, "  1544,40", {2, 1, 1, 1.5});
     row("foreign person with violations under the cap",
-        {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1.7, 0, 1, 1.5}, 13127.4, " 13127,40", {2, 1, 1.3, 1});
+        {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1.7, 0, 1, 1.5}, 13127.4, " 13127,40",
+        {2, 1, 1.3, 1});
     row("foreign trailer row 14", {Trailer, ForeignPerson, 305, 0, 1, 0, 1, 0, 0, 1, 1}, 610,
         "   610,00", {2, 1, 1.3, 1});
-    row("foreign without Kp", {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1, 1, 0, 1}, 0, "     0,00",
-        {2, 1, 1.3, 1});
-    row("union state row 2", {Passenger, UnionPerson, 1980, 1.8, 2.45, 1.3, 1.5, 1, 0.4, 0.5, 1}, 990,
-        "   990,00", {1, 1, 1, 1});
-    row("union state row 1, an exact half", {Passenger, UnionPerson, 2375, 0, 1, 0, 1, 0.5, 0, 0.5, 1.5},
-        890.625, "   890,63", {1, 1, 1, 1});
+    row("foreign without Kp", {Passenger, ForeignPerson, 1980, 0, 1, 0, 1, 1, 1, 0, 1}, 0,
+        "     0,00", {2, 1, 1.3, 1});
+    row("union state row 2", {Passenger, UnionPerson, 1980, 1.8, 2.45, 1.3, 1.5, 1, 0.4, 0.5, 1},
+        990, "   990,00", {1, 1, 1, 1});
+    row("union state row 1, an exact half",
+        {Passenger, UnionPerson, 2375, 0, 1, 0, 1, 0.5, 0, 0.5, 1.5}, 890.625, "   890,63",
+        {1, 1, 1, 1});
     row("no vehicle chosen", {NoVehicle, Resident, 0, 0, 1, 0, 1, 0, 0, 0, 1}, 0, "     0,00");
     // With no vehicle the premium is 0 outright, not whatever the bound makes of an
     // old value: a negative territory coefficient gives a negative cap.
@@ -203,8 +206,8 @@ void TestPremium::bothBoundsKeepTheTerritory()
             TariffState without = StateOf(c);
             c.kn = 1.5;
             TariffState with = StateOf(c);
-            QVERIFY2(ComputeTariff(with, PassengerGroup, Resident) >=
-                         ComputeTariff(without, PassengerGroup, Resident),
+            QVERIFY2(ComputeTariff(with, PassengerGroup, Resident)
+                         >= ComputeTariff(without, PassengerGroup, Resident),
                      qPrintable(QStringLiteral("Kt %1 Kbm %2").arg(kt).arg(kbm)));
         }
     }

@@ -63,7 +63,8 @@ std::vector<int> ChoosableVehicleRows()
     return rows;
 }
 
-const char* const Coefficients[] = {"0", "1", "1.8", "2", "0.5", "1.3", "2.45", "1.2", "0.05", "-0.5", "10"};
+const char* const Coefficients[] = {"0",    "1",   "1.8",  "2",    "0.5", "1.3",
+                                    "2.45", "1.2", "0.05", "-0.5", "10"};
 const char* const Names[] = {"Москва", "Прочие города", " Тверь ", "", "Ёлкино и прочие"};
 
 // One user action as a script line.
@@ -77,7 +78,8 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
         for (const FakeCheckBox* box : w.Boxes())
             if (box->Enabled())
                 enabled.push_back(box);
-        return "click " + enabled[static_cast<std::size_t>(below(static_cast<int>(enabled.size())))]->Name();
+        return "click "
+            + enabled[static_cast<std::size_t>(below(static_cast<int>(enabled.size())))]->Name();
     }
     if (roll < 48)
         return "pick KbmBox " + std::to_string(below(KbmClassCount));
@@ -92,7 +94,8 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
     switch (button) {
     case 1: {
         static const std::vector<int> rows = ChoosableVehicleRows();
-        answer = std::to_string(rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))]);
+        answer =
+            std::to_string(rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))]);
         break;
     }
     case 3:
@@ -111,7 +114,8 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
 
 // The invariants; the first broken one, or nothing. `separator` is the one in
 // force at the last recalculation: a change of the locale shows at the next one.
-std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const std::string& separator)
+std::optional<std::string> Broken(const FakeWindow& w, bool recalculated,
+                                  const std::string& separator)
 {
     const TariffState& s = w.Controller.State();
     for (const FakeCheckBox* box : {&w.NoLimit, &w.Transit, &w.BukBox})
@@ -128,10 +132,12 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const 
     if (std::find(KbmTable.begin(), KbmTable.end(), s.Kbm) == KbmTable.end())
         return "Kbm " + std::to_string(s.Kbm) + " is no entry of the class table";
     if (s.IsTractor != IsTractorRow(s.VehicleRow))
-        return "IsTractor is " + std::to_string(s.IsTractor) + " for row " + std::to_string(s.VehicleRow);
+        return "IsTractor is " + std::to_string(s.IsTractor) + " for row "
+            + std::to_string(s.VehicleRow);
     const std::string shown = w.Itogo.Text();
     if (!(shown == "0" && !recalculated) && shown != PremiumText(w.Controller.Tariff(), separator))
-        return "Itogo shows «" + shown + "» for a premium of " + std::to_string(w.Controller.Tariff());
+        return "Itogo shows «" + shown + "» for a premium of "
+            + std::to_string(w.Controller.Tariff());
 
     // Following from the enabled states of the boxes: BukBox only for a foreign
     // vehicle, Transit only for a resident one, NoLimit never for a legal entity
@@ -156,8 +162,8 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated, const 
         if (!(again == s))
             return std::string("recalculating once more changes the state");
         if (tariff != w.Controller.Tariff())
-            return "the premium " + std::to_string(w.Controller.Tariff()) + " is not that of the state (" +
-                   std::to_string(tariff) + ")";
+            return "the premium " + std::to_string(w.Controller.Tariff())
+                + " is not that of the state (" + std::to_string(tariff) + ")";
     }
     return std::nullopt;
 }
@@ -176,8 +182,8 @@ std::optional<std::string> NotReset(const FakeWindow& w)
             return box->Name() + " after Button2 is not unchecked and enabled (BukBox disabled)";
     if (w.KbmBox.SelectedIndex() != KbmInitialClass)
         return std::string("KbmBox after Button2 is not on class 3");
-    for (const FakeLabel* label : {&w.BaseLabel, &w.MestoLabel, &w.ExpLabel, &w.PowerLabel, &w.PeriodLabel,
-                                   &w.SrokLabel})
+    for (const FakeLabel* label :
+         {&w.BaseLabel, &w.MestoLabel, &w.ExpLabel, &w.PowerLabel, &w.PeriodLabel, &w.SrokLabel})
         if (!label->Text().empty())
             return std::string("a coefficient label after Button2 is not empty");
     return std::nullopt;
@@ -238,7 +244,8 @@ Lines Shrink(Lines lines, std::size_t failingAt,
     };
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t chunk = std::max<std::size_t>(lines.size() / 2, 2); chunk >= 1; chunk /= 2) {
+        for (std::size_t chunk = std::max<std::size_t>(lines.size() / 2, 2); chunk >= 1;
+             chunk /= 2) {
             // Long runs at their own steps, single lines and pairs at every place.
             const std::size_t step = chunk <= 2 ? 1 : chunk;
             for (std::size_t from = 0; from + chunk <= lines.size();) {
@@ -278,8 +285,8 @@ void TestRandomActions::sequences()
         try {
             parsed = Parse(lines.back());
         } catch (const ScriptError& e) {
-            QFAIL(qPrintable(QString::fromStdString("calc-script cannot read the line \"" + lines.back() +
-                                                    "\": " + e.what())));
+            QFAIL(qPrintable(QString::fromStdString("calc-script cannot read the line \""
+                                                    + lines.back() + "\": " + e.what())));
         }
         QCOMPARE(parsed.size(), std::size_t{1});
         const ScriptAction& action = parsed.front();
@@ -299,9 +306,9 @@ void TestRandomActions::sequences()
             const std::string script = Script(Shrink(lines, lines.size() - 1));
             const auto again = Run(script);
             QFAIL(qPrintable(QString::fromStdString(
-                "after action " + std::to_string(i + 1) + " (" + lines.back() + "): " + *broken +
-                "\nshrunk to this calc-script:\n" + script + "which fails with: " +
-                (again ? again->What : std::string("nothing (not reproducible)")))));
+                "after action " + std::to_string(i + 1) + " (" + lines.back() + "): " + *broken
+                + "\nshrunk to this calc-script:\n" + script + "which fails with: "
+                + (again ? again->What : std::string("nothing (not reproducible)")))));
         }
     }
     // Every kind of action was tried, so the run was not stuck in one corner.

@@ -4,18 +4,19 @@
 // LeakSanitizer checks the rest at exit.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QTest>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+
 #include <malloc.h>
 
 #include "dialogs/qt_selection_operations.h"
@@ -85,7 +86,8 @@ QStringList OpenDescriptors()
         std::error_code ec;
         const auto target = std::filesystem::read_symlink(entry.path(), ec);
         if (target.string() != self)
-            open << QString::fromStdString(entry.path().filename().string() + " " + target.string());
+            open << QString::fromStdString(entry.path().filename().string() + " "
+                                           + target.string());
     }
     open.sort();
     return open;
@@ -118,7 +120,8 @@ QtMessageHandler previousHandler = nullptr;
 
 // The offscreen platform warns at every dialog shown; a thousand of them would
 // hide anything else.
-void WithoutSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void WithoutSizeHintWarnings(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message)
 {
     if (message.contains(QLatin1String("does not support propagateSizeHints")))
         return;

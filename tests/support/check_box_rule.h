@@ -35,8 +35,8 @@ enum class BoxStep { Check, Uncheck, Enable, Disable, Click };
 struct CheckBoxRuleCase {
     std::vector<BoxStep> setUp;  // before the handler is registered
     std::vector<BoxStep> steps;
-    std::vector<bool> seen;      // the state the handler saw, one entry a run
-    bool checked;                // the state afterwards
+    std::vector<bool> seen;  // the state the handler saw, one entry a run
+    bool checked;            // the state afterwards
 };
 
 inline void AddCheckBoxRuleRows()
@@ -49,14 +49,17 @@ inline void AddCheckBoxRuleRows()
     row("check a checked box", {{S::Check}, {S::Check}, {}, true});
     row("uncheck an unchecked box", {{}, {S::Uncheck}, {}, false});
     row("disabled box, checked from code", {{S::Disable}, {S::Check}, {true}, true});
-    row("disabled box, unchecked from code", {{S::Check, S::Disable}, {S::Uncheck}, {false}, false});
+    row("disabled box, unchecked from code",
+        {{S::Check, S::Disable}, {S::Uncheck}, {false}, false});
     row("disabled box, set to its state", {{S::Check, S::Disable}, {S::Check}, {}, true});
     row("enabling and disabling run nothing", {{S::Check}, {S::Disable, S::Enable}, {}, true});
     row("a click toggles an enabled box", {{}, {S::Click, S::Click}, {true, false}, false});
     row("a disabled box takes no click", {{S::Disable}, {S::Click}, {}, false});
     row("from code, disabled, then a click",
-        {{}, {S::Uncheck, S::Check, S::Disable, S::Uncheck, S::Uncheck, S::Enable, S::Click},
-         {true, false, true}, true});
+        {{},
+         {S::Uncheck, S::Check, S::Disable, S::Uncheck, S::Uncheck, S::Enable, S::Click},
+         {true, false, true},
+         true});
 }
 
 inline void Apply(CheckBoxUnderTest& box, BoxStep step)
@@ -95,7 +98,8 @@ inline void CheckEventRule(CheckBoxUnderTest& box, const CheckBoxRuleCase& rule)
 inline void CheckNestedRun(CheckBoxUnderTest& outer, CheckBoxUnderTest& inner)
 {
     std::vector<std::string> order;
-    inner.Box().OnToggled([&] { order.push_back(inner.Box().Checked() ? "inner on" : "inner off"); });
+    inner.Box().OnToggled(
+        [&] { order.push_back(inner.Box().Checked() ? "inner on" : "inner off"); });
     outer.Box().OnToggled([&] {
         order.push_back(outer.Box().Checked() ? "outer on" : "outer off");
         inner.Box().SetChecked(outer.Box().Checked());
@@ -103,7 +107,7 @@ inline void CheckNestedRun(CheckBoxUnderTest& outer, CheckBoxUnderTest& inner)
     });
     outer.Box().SetChecked(true);
     outer.Box().SetChecked(false);
-    const std::vector<std::string> expected{"outer on", "inner on", "outer done",
+    const std::vector<std::string> expected{"outer on",  "inner on",  "outer done",
                                             "outer off", "inner off", "outer done"};
     QCOMPARE(order, expected);
 }

@@ -17,10 +17,10 @@ struct ProgramRun {
 };
 
 struct ProgramInput {
-    QByteArray stdinText;              // written to its stdin, which is then closed
-    QString stdinFile;                 // or this file as its stdin
-    QString workingDir;                // empty: this process's
-    std::function<void()> inChild;     // run in the child before the program starts
+    QByteArray stdinText;           // written to its stdin, which is then closed
+    QString stdinFile;              // or this file as its stdin
+    QString workingDir;             // empty: this process's
+    std::function<void()> inChild;  // run in the child before the program starts
 };
 
 ProgramRun RunProgram(const QString& program, const QStringList& args,

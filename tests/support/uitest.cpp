@@ -62,8 +62,7 @@ void CloseModal(QWidget* dialog)
         dialog->close();
 }
 
-ModalWatchdog::ModalWatchdog(std::chrono::milliseconds limit)
-    : limit_(limit), poll_(new QTimer)
+ModalWatchdog::ModalWatchdog(std::chrono::milliseconds limit) : limit_(limit), poll_(new QTimer)
 {
     poll_->setInterval(100);
     QObject::connect(poll_, &QTimer::timeout, poll_, [this] { Poll(); });

@@ -56,8 +56,7 @@ private:
 // A user's double click at `pos` of `widget` (a view's viewport, say): a click,
 // then QTest::mouseDClick and the closing release. QTest::mouseDClick alone
 // sends only the double-click event, without the first press that selects.
-void DoubleClick(QWidget* widget, QPoint pos,
-                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClick(QWidget* widget, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Types `text` into `widget` one key press and release per character, each
 // carrying its character, so any letter (Cyrillic too) can be typed;
@@ -71,8 +70,7 @@ void UseOffscreenPlatform();
 // The main of a widget test: the offscreen platform unless QT_QPA_PLATFORM names
 // one, an application object of class App at 96 dpi, then the test functions of
 // TestObject. `mainSource` is the test's file (for QFINDTESTDATA).
-template <class App, class TestObject>
-int RunTests(int argc, char** argv, const char* mainSource)
+template <class App, class TestObject> int RunTests(int argc, char** argv, const char* mainSource)
 {
     UseOffscreenPlatform();
     App app(argc, argv);
@@ -90,9 +88,9 @@ int RunTests(int argc, char** argv, const char* mainSource)
 
 // QTEST_MAIN for widget tests, on the offscreen platform also when run by hand;
 // UITEST_MAIN_WITH names the application class (the program's own, say).
-#define UITEST_MAIN_WITH(App, TestObject)                                   \
-    int main(int argc, char** argv)                                         \
-    {                                                                       \
-        return uitest::RunTests<App, TestObject>(argc, argv, __FILE__);     \
+#define UITEST_MAIN_WITH(App, TestObject)                                                          \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        return uitest::RunTests<App, TestObject>(argc, argv, __FILE__);                            \
     }
 #define UITEST_MAIN(TestObject) UITEST_MAIN_WITH(QApplication, TestObject)

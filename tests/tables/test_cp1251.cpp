@@ -58,9 +58,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("cp1251");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Пример") << QByteArray("\xCF\xF0\xE8\xEC\xE5\xF0") << QString::fromUtf8("Пример");
+        QTest::newRow("Пример") << QByteArray("\xCF\xF0\xE8\xEC\xE5\xF0")
+                                << QString::fromUtf8("Пример");
         QTest::newRow("ё and Ё") << QByteArray("\xB8\xA8") << QString::fromUtf8("ёЁ");
-        QTest::newRow("euro, numero, guillemets") << QByteArray("\x88\xB9\xAB\xBB") << QString::fromUtf8("€№«»");
+        QTest::newRow("euro, numero, guillemets")
+            << QByteArray("\x88\xB9\xAB\xBB") << QString::fromUtf8("€№«»");
         // 0x98 is unassigned; it becomes the C1 control U+0098.
         QTest::newRow("unassigned 0x98") << QByteArray("\x98") << QString(QChar(0x98));
         QTest::newRow("zero byte") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\u0000b", 3);
@@ -126,9 +128,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("cp1251");
-        QTest::newRow("Пример") << QString::fromUtf8("Пример") << QByteArray("\xCF\xF0\xE8\xEC\xE5\xF0");
+        QTest::newRow("Пример") << QString::fromUtf8("Пример")
+                                << QByteArray("\xCF\xF0\xE8\xEC\xE5\xF0");
         QTest::newRow("ёлка") << QString::fromUtf8("ёлка") << QByteArray("\xB8\xEB\xEA\xE0");
-        QTest::newRow("Latin and signs") << QString::fromUtf8("Kt 1,8; №5 €") << QByteArray("Kt 1,8; \xB9" "5 \x88");
+        QTest::newRow("Latin and signs") << QString::fromUtf8("Kt 1,8; №5 €")
+                                         << QByteArray("Kt 1,8; \xB9"
+                                                       "5 \x88");
         QTest::newRow("empty") << QString() << QByteArray();
     }
     void encodes()
@@ -160,14 +165,19 @@ private slots:
         QTest::newRow("around Latin letters") << QByteArray("@[`{") << QByteArray("@[`{");
         QTest::newRow("а and я") << QByteArray("\xE0\xFF") << QByteArray("\xC0\xDF");
         QTest::newRow("ё to Ё, е to Е") << QByteArray("\xB8\xE5") << QByteArray("\xA8\xC5");
-        QTest::newRow("Ukrainian і ї є ґ") << QByteArray("\xB3\xBF\xBA\xB4") << QByteArray("\xB2\xAF\xAA\xA5");
-        QTest::newRow("Serbian ђ ћ џ љ њ ј") << QByteArray("\x90\x9E\x9F\x9A\x9C\xBC")
-                                             << QByteArray("\x80\x8E\x8F\x8A\x8C\xA3");
-        QTest::newRow("Macedonian ѓ ќ ѕ, Belarusian ў") << QByteArray("\x83\x9D\xBE\xA2")
-                                                      << QByteArray("\x81\x8D\xBD\xA1");
-        QTest::newRow("micro, numero, 0x98, digits") << QByteArray("\xB5\xB9\x98" "09") << QByteArray("\xB5\xB9\x98" "09");
+        QTest::newRow("Ukrainian і ї є ґ")
+            << QByteArray("\xB3\xBF\xBA\xB4") << QByteArray("\xB2\xAF\xAA\xA5");
+        QTest::newRow("Serbian ђ ћ џ љ њ ј")
+            << QByteArray("\x90\x9E\x9F\x9A\x9C\xBC") << QByteArray("\x80\x8E\x8F\x8A\x8C\xA3");
+        QTest::newRow("Macedonian ѓ ќ ѕ, Belarusian ў")
+            << QByteArray("\x83\x9D\xBE\xA2") << QByteArray("\x81\x8D\xBD\xA1");
+        QTest::newRow("micro, numero, 0x98, digits") << QByteArray("\xB5\xB9\x98"
+                                                                   "09")
+                                                     << QByteArray("\xB5\xB9\x98"
+                                                                   "09");
         QTest::newRow("capitals stay") << QByteArray("\xC0\xDF\xA8") << QByteArray("\xC0\xDF\xA8");
-        QTest::newRow("прочие") << QByteArray("\xEF\xF0\xEE\xF7\xE8\xE5") << QByteArray("\xCF\xD0\xCE\xD7\xC8\xC5");
+        QTest::newRow("прочие") << QByteArray("\xEF\xF0\xEE\xF7\xE8\xE5")
+                                << QByteArray("\xCF\xD0\xCE\xD7\xC8\xC5");
     }
     void upperCase()
     {
@@ -203,7 +213,8 @@ private slots:
                 for (char& c : expected)
                     c = static_cast<char>(Cp1251Upper(static_cast<unsigned char>(c)));
                 Cp1251UpperCaseInPlace(text);
-                QVERIFY2(text == expected, qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(at)));
+                QVERIFY2(text == expected,
+                         qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(at)));
             }
         }
     }

@@ -37,14 +37,22 @@ void TestTables::vehicleRows_data()
         bool tractor;
         const char* rate;
     } rows[] = {
-        {0, NoGroup, false, ""},           {1, PassengerGroup, false, "2375,00"},
-        {2, PassengerGroup, false, "1980,00"}, {3, TrailerGroup, false, "395,00"},
-        {4, PassengerGroup, false, "2965,00"}, {5, NoGroup, false, ""},
-        {6, OtherGroup, false, "2025,00"}, {7, OtherGroup, false, "3240,00"},
-        {8, TrailerGroup, false, "810,00"}, {9, OtherGroup, false, "1620,00"},
-        {10, OtherGroup, false, "2025,00"}, {11, OtherGroup, false, "1620,00"},
-        {12, OtherGroup, false, "1010,00"}, {13, OtherGroup, true, "1215,00"},
-        {14, TrailerGroup, true, "305,00"}, {15, OtherGroup, false, "1215,00"},
+        {0, NoGroup, false, ""},
+        {1, PassengerGroup, false, "2375,00"},
+        {2, PassengerGroup, false, "1980,00"},
+        {3, TrailerGroup, false, "395,00"},
+        {4, PassengerGroup, false, "2965,00"},
+        {5, NoGroup, false, ""},
+        {6, OtherGroup, false, "2025,00"},
+        {7, OtherGroup, false, "3240,00"},
+        {8, TrailerGroup, false, "810,00"},
+        {9, OtherGroup, false, "1620,00"},
+        {10, OtherGroup, false, "2025,00"},
+        {11, OtherGroup, false, "1620,00"},
+        {12, OtherGroup, false, "1010,00"},
+        {13, OtherGroup, true, "1215,00"},
+        {14, TrailerGroup, true, "305,00"},
+        {15, OtherGroup, false, "1215,00"},
         {16, OtherGroup, false, "2965,00"},
     };
     for (const auto& r : rows)
@@ -112,15 +120,16 @@ void TestTables::takeVehicleRow_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("tractor");
     QTest::addColumn<double>("rate");
-    QTest::newRow("passenger car of a person") << 2 << "Легковые автомобили физических лиц" << false
-                                               << 1980.0;
-    QTest::newRow("passenger car of a company") << 1 << "Легковые автомобили юридических лиц"
-                                                << false << 2375.0;
-    QTest::newRow("lorry up to 16 t shows 10 t") << 6 << "Грузовые автомобили грузоподъемностью до 10 т."
-                                                 << false << 2025.0;
-    QTest::newRow("light trailer") << 3 << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам"
-                                   << false << 395.0;
-    QTest::newRow("tractor") << 13 << "Тракторы, самох. дорожно-строит. машины, вкл. с/хоз и иные спец ТС"
+    QTest::newRow("passenger car of a person")
+        << 2 << "Легковые автомобили физических лиц" << false << 1980.0;
+    QTest::newRow("passenger car of a company")
+        << 1 << "Легковые автомобили юридических лиц" << false << 2375.0;
+    QTest::newRow("lorry up to 16 t shows 10 t")
+        << 6 << "Грузовые автомобили грузоподъемностью до 10 т." << false << 2025.0;
+    QTest::newRow("light trailer")
+        << 3 << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам" << false << 395.0;
+    QTest::newRow("tractor") << 13
+                             << "Тракторы, самох. дорожно-строит. машины, вкл. с/хоз и иные спец ТС"
                              << true << 1215.0;
     QTest::newRow("tractor trailer")
         << 14 << "Прицепы к тракторам, самоходным дорожно-строительным и иным машинам" << true
@@ -188,7 +197,8 @@ void TestTables::coefficientTables()
         QCOMPARE(value, values[row]);
         QCOMPARE(caption, std::string(table->Rows[static_cast<std::size_t>(row)].Caption));
         // Every text but "1" carries the comma.
-        const QString text = QString::fromUtf8(table->Rows[static_cast<std::size_t>(row)].CoefficientText);
+        const QString text =
+            QString::fromUtf8(table->Rows[static_cast<std::size_t>(row)].CoefficientText);
         QCOMPARE(text.contains(u','), values[row] != 1);
     }
     std::string caption = "kept";
@@ -212,8 +222,10 @@ void TestTables::sameCaptionDifferentTables()
 
 void TestTables::bonusMalus()
 {
-    const QStringList labels{"М", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"};
-    const QList<double> values{2.45, 2.3, 1.55, 1.4, 1, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6, 0.55, 0.5};
+    const QStringList labels{"М", "0", "1", "2",  "3",  "4",  "5", "6",
+                             "7", "8", "9", "10", "11", "12", "13"};
+    const QList<double> values{2.45, 2.3,  1.55, 1.4,  1,   0.95, 0.9, 0.85,
+                               0.8,  0.75, 0.7,  0.65, 0.6, 0.55, 0.5};
     for (int i = 0; i < KbmClassCount; ++i) {
         QCOMPARE(QString::fromUtf8(KbmClassLabels[static_cast<std::size_t>(i)]), labels[i]);
         QCOMPARE(KbmTable[static_cast<std::size_t>(i)], values[i]);

@@ -17,9 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/territory_file_writer.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
-#include "support/territory_file_writer.h"
 
 using support::Bits0;
 using support::Bits0_3;
@@ -125,17 +125,21 @@ private slots:
             << three + QByteArray(50, '\x7F') << ThreeRecords;
         QTest::newRow("three records and 87 trailing bytes")
             << three + QByteArray(87, '\x7F') << ThreeRecords;
-        QTest::newRow("87 bytes") << TerritoryRecordBytes("Town", Bits1, Bits1).left(87) << QList<Expected>{};
+        QTest::newRow("87 bytes") << TerritoryRecordBytes("Town", Bits1, Bits1).left(87)
+                                  << QList<Expected>{};
         QTest::newRow("empty file") << QByteArray() << QList<Expected>{};
         QTest::newRow("empty name, junk in the field")
-            << TerritoryRecordBytes(0, "", Bits1, Bits2, '\xFF') << QList<Expected>{{"", Bits1, Bits2}};
+            << TerritoryRecordBytes(0, "", Bits1, Bits2, '\xFF')
+            << QList<Expected>{{"", Bits1, Bits2}};
         QTest::newRow("blanks around the name kept")
-            << TerritoryRecordBytes("  a b  ", Bits1, Bits1) << QList<Expected>{{"  a b  ", Bits1, Bits1}};
+            << TerritoryRecordBytes("  a b  ", Bits1, Bits1)
+            << QList<Expected>{{"  a b  ", Bits1, Bits1}};
         QTest::newRow("every byte value may be in a name")
             << TerritoryRecordBytes(QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1)
             << QList<Expected>{{QByteArray("\x00\x0A\x98\xFF;", 5), Bits1, Bits1}};
-        QTest::newRow("a name of 71 bytes") << TerritoryRecordBytes(QByteArray(71, 'x'), Bits1, Bits2)
-                                            << QList<Expected>{{QByteArray(71, 'x'), Bits1, Bits2}};
+        QTest::newRow("a name of 71 bytes")
+            << TerritoryRecordBytes(QByteArray(71, 'x'), Bits1, Bits2)
+            << QList<Expected>{{QByteArray(71, 'x'), Bits1, Bits2}};
     }
     void loadsWholeRecords()
     {
@@ -168,7 +172,8 @@ private slots:
         QTest::newRow("negative and twelve") << quint64{BitsMinus1_5} << quint64{Bits12};
         QTest::newRow("nan and nan with payload") << quint64{BitsNaN} << quint64{BitsNaNPayload};
         QTest::newRow("infinities") << quint64{BitsInf} << quint64{BitsMinusInf};
-        QTest::newRow("smallest denormal and 1.625") << quint64{BitsDenormMin} << quint64{Bits1_625};
+        QTest::newRow("smallest denormal and 1.625")
+            << quint64{BitsDenormMin} << quint64{Bits1_625};
     }
     void coefficientsTakenAsStored()
     {
@@ -191,7 +196,8 @@ private slots:
         QFETCH(int, lengthByte);
         const QByteArray field(71, 'n');
         QVERIFY(WriteBytes(path("city.dat"),
-                          TerritoryRecordBytes(lengthByte, field, Bits1_8, Bits2) + TerritoryRecordBytes("next", Bits1, Bits1)));
+                           TerritoryRecordBytes(lengthByte, field, Bits1_8, Bits2)
+                               + TerritoryRecordBytes("next", Bits1, Bits1)));
         Compare(Load(path("city.dat")), {{field, Bits1_8, Bits2}, {"next", Bits1, Bits1}});
     }
 
@@ -202,7 +208,8 @@ private slots:
         // Replaced by another file under the same name, as an editor or citydat does.
         QVERIFY(WriteBytes(path("new.dat"), TerritoryRecordBytes("new", Bits2, Bits2)));
         QVERIFY(::rename(QFile::encodeName(path("new.dat")).constData(),
-                         QFile::encodeName(path("city.dat")).constData()) == 0);
+                         QFile::encodeName(path("city.dat")).constData())
+                == 0);
         Compare(Load(path("city.dat")), {{"new", Bits2, Bits2}});
         // And overwritten in place, shorter.
         QVERIFY(WriteBytes(path("city.dat"), TerritoryRecordBytes("x", Bits0, Bits0)));
@@ -291,7 +298,8 @@ private slots:
             QFAIL("a read blocked on the FIFO");
         }
         QCOMPARE(int(other), 0);
-        QVERIFY2(files > 0 && nothing > 0, "the swaps never met the reads: the test proved nothing");
+        QVERIFY2(files > 0 && nothing > 0,
+                 "the swaps never met the reads: the test proved nothing");
     }
 
     // The records are the bytes as they were read: a file cut short or
@@ -319,7 +327,8 @@ private slots:
         QFile::remove(file);
         QVERIFY(WriteBytes(file, TerritoryRecordBytes("Town", Bits2, Bits1_2)));
         QVERIFY(QFile::resize(file, size));
-        QVERIFY(WriteAt(file, qint64(count - 1) * qint64(TerritoryRecordSize), TerritoryRecordBytes("Last", Bits1, Bits0_5)));
+        QVERIFY(WriteAt(file, qint64(count - 1) * qint64(TerritoryRecordSize),
+                        TerritoryRecordBytes("Last", Bits1, Bits0_5)));
         const long before = ResidentKiB();
         const TerritoryRecords records = ReadTerritoryFile(file.toStdString());
         QCOMPARE(records.size(), count);
@@ -350,16 +359,19 @@ private slots:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("in a folder") << "/opt/osago/bin/calc" << "/opt/osago/bin/Towns/city.dat";
         QTest::newRow("in the root") << "/calc" << "/Towns/city.dat";
         QTest::newRow("blanks and dots") << "/home/a b/.x/calc.v2" << "/home/a b/.x/Towns/city.dat";
         QTest::newRow("no folder at all") << "calc" << "";
+        // clang-format on
     }
     void pathBesideTheExecutable()
     {
         QFETCH(QString, executable);
         QFETCH(QString, expected);
-        QCOMPARE(QString::fromStdString(TerritoryFileBeside(executable.toStdString()).string()), expected);
+        QCOMPARE(QString::fromStdString(TerritoryFileBeside(executable.toStdString()).string()),
+                 expected);
     }
 
     void pathOfThisProgram()
@@ -374,8 +386,10 @@ private slots:
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("from another working directory") << "file" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
-        QTest::newRow("through a link to the program") << "link" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
+        QTest::newRow("from another working directory")
+            << "file" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
+        QTest::newRow("through a link to the program")
+            << "link" << QByteArray("546f776e 4000000000000000 3ff3333333333333\n");
         QTest::newRow("no Towns folder") << "no folder" << QByteArray();
         QTest::newRow("folder in place of the file") << "folder" << QByteArray();
     }
@@ -390,10 +404,12 @@ private slots:
         const QString probe = root.filePath("app/probe");
         QVERIFY(QFile::copy(QStringLiteral(TERRITORY_PROBE), probe));
         // A decoy where the working directory would lead.
-        QVERIFY(WriteBytes(root.filePath("cwd/Towns/city.dat"), TerritoryRecordBytes("cwd", Bits1, Bits1)));
+        QVERIFY(WriteBytes(root.filePath("cwd/Towns/city.dat"),
+                           TerritoryRecordBytes("cwd", Bits1, Bits1)));
         if (layout == "file" || layout == "link") {
             QVERIFY(r.mkpath("app/Towns"));
-            QVERIFY(WriteBytes(root.filePath("app/Towns/city.dat"), TerritoryRecordBytes("Town", Bits2, Bits1_2)));
+            QVERIFY(WriteBytes(root.filePath("app/Towns/city.dat"),
+                               TerritoryRecordBytes("Town", Bits2, Bits1_2)));
         } else if (layout == "folder") {
             QVERIFY(r.mkpath("app/Towns/city.dat"));
         }
@@ -401,7 +417,8 @@ private slots:
         if (layout == "link") {
             // A link elsewhere, with a decoy beside it: the real program's folder counts.
             QVERIFY(r.mkpath("elsewhere/Towns"));
-            QVERIFY(WriteBytes(root.filePath("elsewhere/Towns/city.dat"), TerritoryRecordBytes("link", Bits1, Bits1)));
+            QVERIFY(WriteBytes(root.filePath("elsewhere/Towns/city.dat"),
+                               TerritoryRecordBytes("link", Bits1, Bits1)));
             program = root.filePath("elsewhere/probe");
             QVERIFY(QFile::link(probe, program));
         }

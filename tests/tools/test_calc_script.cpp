@@ -12,7 +12,8 @@ namespace {
 using Run = support::ProgramRun;
 
 // Runs calc-script with `args`, feeding `input` on stdin, or the file `stdinFile`.
-Run CalcScript(const QStringList& args, const QByteArray& input, const QString& stdinFile = QString())
+Run CalcScript(const QStringList& args, const QByteArray& input,
+               const QString& stdinFile = QString())
 {
     return support::RunProgram(QStringLiteral(CALC_SCRIPT), args, {input, stdinFile, {}, {}});
 }
@@ -52,22 +53,26 @@ private slots:
         QTest::addColumn<bool>("onStdin");
         QTest::addColumn<QByteArray>("reason");
         QTest::newRow("folder") << dir.path() << false << QByteArray("is a folder, not a script");
-        QTest::newRow("folder on stdin") << dir.path() << true << QByteArray("cannot read: Is a directory");
+        QTest::newRow("folder on stdin")
+            << dir.path() << true << QByteArray("cannot read: Is a directory");
         QTest::newRow("missing") << dir.filePath("missing.txt") << false
                                  << QByteArray("cannot open: No such file or directory");
-        QTest::newRow("no read permission") << dir.filePath("locked.txt") << false
-                                            << QByteArray("cannot open: Permission denied");
+        QTest::newRow("no read permission")
+            << dir.filePath("locked.txt") << false << QByteArray("cannot open: Permission denied");
         // Opens, then fails at the first read.
-        QTest::newRow("read fails") << "/proc/self/mem" << false << QByteArray("cannot read: Input/output error");
+        QTest::newRow("read fails")
+            << "/proc/self/mem" << false << QByteArray("cannot read: Input/output error");
     }
     void scriptThatCannotBeRead()
     {
         QFETCH(QString, script);
         QFETCH(bool, onStdin);
         QFETCH(QByteArray, reason);
-        if (script.endsWith("locked.txt") && access(QFile::encodeName(script).constData(), R_OK) == 0)
+        if (script.endsWith("locked.txt")
+            && access(QFile::encodeName(script).constData(), R_OK) == 0)
             QSKIP("this user may read a file without read permission");
-        const Run r = onStdin ? CalcScript({}, QByteArray(), script) : CalcScript({script}, QByteArray());
+        const Run r =
+            onStdin ? CalcScript({}, QByteArray(), script) : CalcScript({script}, QByteArray());
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         const QByteArray source = onStdin ? QByteArray("<stdin>") : QFile::encodeName(script);
@@ -108,10 +113,12 @@ private slots:
         if (shown.isEmpty()) {
             QCOMPARE(r.exitCode, 2);
             QVERIFY(r.out.isEmpty());
-            QCOMPARE(r.err, "calc-script: <stdin>:1: K1 \"" + text + "\" is not a decimal number\n");
+            QCOMPARE(r.err,
+                     "calc-script: <stdin>:1: K1 \"" + text + "\" is not a decimal number\n");
         } else {
             QCOMPARE(r.exitCode, 0);
-            QVERIFY2(r.out.contains("\nTerritoryK1 " + shown + "\nTerritoryK2 2\n"), r.out.constData());
+            QVERIFY2(r.out.contains("\nTerritoryK1 " + shown + "\nTerritoryK2 2\n"),
+                     r.out.constData());
             QVERIFY(r.err.isEmpty());
         }
     }

@@ -48,7 +48,7 @@ QByteArray ReadFile(const QString& path)
 // A file's type and, for a link, where it leads, as lstat sees them.
 QByteArray Kind(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "missing";
     if (S_ISLNK(st.st_mode)) {
@@ -67,10 +67,11 @@ struct Owner {
 
 Owner OwnerOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {static_cast<int>(st.st_mode & 07777), static_cast<int>(st.st_uid), static_cast<int>(st.st_gid)};
+    return {static_cast<int>(st.st_mode & 07777), static_cast<int>(st.st_uid),
+            static_cast<int>(st.st_gid)};
 }
 
 // Every entry under `folder`, with its kind, so that a stray file shows.
@@ -96,7 +97,8 @@ bool MakeSocket(const QString& path)
         return false;
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool made =
+        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0)
         close(fd);
     return made;
@@ -125,10 +127,11 @@ private slots:
     {
         const Run r = Citydat({"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char* word : {"citydat build TOWNS.csv city.dat", "citydat dump city.dat", "NAME;K1;K2",
-                                 "71", "88", "cp1251", "'#'", "temporary", "lone CR", "control character",
-                                 "0 territories written", "nan(0xF)", "symbolic link", "device node", "FIFO",
-                                 "socket", "as cp would", "owner and group"})
+        for (const char* word :
+             {"citydat build TOWNS.csv city.dat", "citydat dump city.dat", "NAME;K1;K2", "71", "88",
+              "cp1251", "'#'", "temporary", "lone CR", "control character", "0 territories written",
+              "nan(0xF)", "symbolic link", "device node", "FIFO", "socket", "as cp would",
+              "owner and group"})
             QVERIFY2(r.out.contains(word), word);
         QVERIFY(r.err.isEmpty());
     }
@@ -166,9 +169,11 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray("5 territories written\n"));
         QCOMPARE(ReadFile(path("city.dat")),
-                 TerritoryRecordBytes(PrimerCp1251, Bits1_8, Bits1) + TerritoryRecordBytes("  a;b; c  ", Bits2, Bits1_2) +
-                     TerritoryRecordBytes("  # not at the start, so a name", Bits0_5, Bits0_3) + TerritoryRecordBytes("", Bits0, BitsMinus0) +
-                     TerritoryRecordBytes(YolkaCp1251, BitsNaN, BitsMinusInf));
+                 TerritoryRecordBytes(PrimerCp1251, Bits1_8, Bits1)
+                     + TerritoryRecordBytes("  a;b; c  ", Bits2, Bits1_2)
+                     + TerritoryRecordBytes("  # not at the start, so a name", Bits0_5, Bits0_3)
+                     + TerritoryRecordBytes("", Bits0, BitsMinus0)
+                     + TerritoryRecordBytes(YolkaCp1251, BitsNaN, BitsMinusInf));
     }
 
     void buildOfNothingMakesAnEmptyFile()
@@ -183,11 +188,14 @@ private slots:
     void textRoundTrips_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("plain coefficients") << QByteArray("Town;1.8;1\nCity;2;1.2\nVillage;0.5;0.3\n");
-        QTest::newRow("shortest forms") << QByteArray("x;0.1;1e+22\nx;5e-324;1.7976931348623157e+308\nx;-0;123456.789\n");
+        QTest::newRow("plain coefficients")
+            << QByteArray("Town;1.8;1\nCity;2;1.2\nVillage;0.5;0.3\n");
+        QTest::newRow("shortest forms")
+            << QByteArray("x;0.1;1e+22\nx;5e-324;1.7976931348623157e+308\nx;-0;123456.789\n");
         QTest::newRow("non-finite") << QByteArray("x;nan;inf\nx;-inf;12\n");
         QTest::newRow("names as written")
-            << QByteArray(";1;1\n  lead and trail  ;1;1\na;b;c;1;1\n\xD0\x81\xD1\x91 \xE2\x84\x96 \xC2\x98;1;1\n");
+            << QByteArray(";1;1\n  lead and trail  ;1;1\na;b;c;1;1\n\xD0\x81\xD1\x91 \xE2\x84\x96 "
+                          "\xC2\x98;1;1\n");
         QTest::newRow("71-byte name") << QByteArray(71, 'x') + ";1;2\n";
     }
     void textRoundTrips()
@@ -204,7 +212,8 @@ private slots:
     {
         QByteArray bytes;
         for (int b = 0; b < 256; b += 64)
-            bytes += TerritoryRecordBytes(QByteArray(1, static_cast<char>(b ? b : 0x98)) + "z", Bits1_625, BitsDenormMin);
+            bytes += TerritoryRecordBytes(QByteArray(1, static_cast<char>(b ? b : 0x98)) + "z",
+                                          Bits1_625, BitsDenormMin);
         bytes += TerritoryRecordBytes(QByteArray(71, '\xFF'), BitsMinusInf, Bits12);
         QVERIFY(WriteBytes(path("given.dat"), bytes));
         const Run r = Citydat({"dump", path("given.dat")});
@@ -216,9 +225,10 @@ private slots:
 
     void dumpShowsWhatTheReaderLoads()
     {
-        QVERIFY(WriteBytes(path("odd.dat"), TerritoryRecordBytes(200, QByteArray(71, 'n'), Bits1, Bits2) +
-                                               TerritoryRecordBytes(3, "abcdef", Bits0_5, Bits0_3, '\xEE') +
-                                               QByteArray(50, 'q')));
+        QVERIFY(WriteBytes(path("odd.dat"),
+                           TerritoryRecordBytes(200, QByteArray(71, 'n'), Bits1, Bits2)
+                               + TerritoryRecordBytes(3, "abcdef", Bits0_5, Bits0_3, '\xEE')
+                               + QByteArray(50, 'q')));
         const Run r = Citydat({"dump", path("odd.dat")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray(71, 'n') + ";1;2\nabc;0.5;0.3\n");
@@ -239,7 +249,9 @@ private slots:
     void dumpWarnsOfNamesBuildCannotReadBack()
     {
         QFETCH(QByteArray, name);
-        QVERIFY(WriteBytes(path("odd.dat"), TerritoryRecordBytes("ok", Bits1, Bits1) + TerritoryRecordBytes(name, Bits1, Bits1)));
+        QVERIFY(WriteBytes(path("odd.dat"),
+                           TerritoryRecordBytes("ok", Bits1, Bits1)
+                               + TerritoryRecordBytes(name, Bits1, Bits1)));
         const Run r = Citydat({"dump", path("odd.dat")});
         QVERIFY(r.exitCode > 0);
         QCOMPARE(r.out, "ok;1;1\n" + name + ";1;1\n");
@@ -266,9 +278,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("72 cp1251 bytes") << QByteArray(36, 'x') + QByteArray("\xD1\x8F").repeated(36) + ";1;1"
-                                         << QByteArray("72");
-        QTest::newRow("character cp1251 lacks") << QByteArray("K\xC3\xA4se;1;1") << QByteArray("cp1251");
+        QTest::newRow("72 cp1251 bytes")
+            << QByteArray(36, 'x') + QByteArray("\xD1\x8F").repeated(36) + ";1;1"
+            << QByteArray("72");
+        QTest::newRow("character cp1251 lacks")
+            << QByteArray("K\xC3\xA4se;1;1") << QByteArray("cp1251");
         QTest::newRow("emoji") << QByteArray("\xF0\x9F\x98\x80;1;1") << QByteArray("cp1251");
         QTest::newRow("invalid UTF-8") << QByteArray("\xCF\xF0\xE8;1;1") << QByteArray("UTF-8");
         QTest::newRow("decimal comma") << QByteArray("Town;1,8;1") << QByteArray("1,8");
@@ -277,22 +291,37 @@ private slots:
         QTest::newRow("plus sign") << QByteArray("Town;+1;1") << QByteArray("+1");
         QTest::newRow("one semicolon") << QByteArray("Town;1") << QByteArray("two semicolons");
         QTest::newRow("no semicolon") << QByteArray("Town") << QByteArray("two semicolons");
-        QTest::newRow("tab in the name") << QByteArray("A\tB;1;1") << QByteArray("control character \\t");
-        QTest::newRow("NUL in the name") << QByteArray("A\0B;1;1", 7) << QByteArray("control character \\0");
-        QTest::newRow("escape in the name") << QByteArray("\x1b[31mA;1;1") << QByteArray("control character \\x1b");
-        QTest::newRow("DEL in the name") << QByteArray("A\x7f;1;1") << QByteArray("control character \\x7f");
+        QTest::newRow("tab in the name")
+            << QByteArray("A\tB;1;1") << QByteArray("control character \\t");
+        QTest::newRow("NUL in the name")
+            << QByteArray("A\0B;1;1", 7) << QByteArray("control character \\0");
+        QTest::newRow("escape in the name")
+            << QByteArray("\x1b[31mA;1;1") << QByteArray("control character \\x1b");
+        QTest::newRow("DEL in the name")
+            << QByteArray("A\x7f;1;1") << QByteArray("control character \\x7f");
         QTest::newRow("NUL after a number") << QByteArray("Town;1\0;1", 9) << QByteArray("'1\\0'");
-        QTest::newRow("NUL after the last number") << QByteArray("Town;1;2\0", 9) << QByteArray("second coefficient '2\\0'");
-        QTest::newRow("control byte in a number") << QByteArray("Town;1\x01" "5;1") << QByteArray("'1\\x015'");
-        QTest::newRow("backslash in a number") << QByteArray("Town;1\\0;1") << QByteArray("'1\\\\0'");
-        QTest::newRow("not UTF-8 in a number") << QByteArray("Town;1\xFF;1") << QByteArray("'1\\xff'");
-        QTest::newRow("C1 control in a number") << QByteArray("Town;1\xC2\x9B" "2;1") << QByteArray("'1\\u009b2'");
-        QTest::newRow("UTF-8 in a number") << QByteArray("Town;1\xD0\xB5;1") << QByteArray("'1\xD0\xB5'");
-        QTest::newRow("NaN without its fraction") << QByteArray("Town;nan(0x);1") << QByteArray("'nan(0x)'");
-        QTest::newRow("NaN of fraction 0") << QByteArray("Town;nan(0x0);1") << QByteArray("'nan(0x0)'");
-        QTest::newRow("NaN fraction too wide") << QByteArray("Town;nan(0x10000000000000);1")
-                                               << QByteArray("'nan(0x10000000000000)'");
-        QTest::newRow("NaN in decimal") << QByteArray("Town;nan(123);1") << QByteArray("'nan(123)'");
+        QTest::newRow("NUL after the last number")
+            << QByteArray("Town;1;2\0", 9) << QByteArray("second coefficient '2\\0'");
+        QTest::newRow("control byte in a number") << QByteArray("Town;1\x01"
+                                                                "5;1")
+                                                  << QByteArray("'1\\x015'");
+        QTest::newRow("backslash in a number")
+            << QByteArray("Town;1\\0;1") << QByteArray("'1\\\\0'");
+        QTest::newRow("not UTF-8 in a number")
+            << QByteArray("Town;1\xFF;1") << QByteArray("'1\\xff'");
+        QTest::newRow("C1 control in a number") << QByteArray("Town;1\xC2\x9B"
+                                                              "2;1")
+                                                << QByteArray("'1\\u009b2'");
+        QTest::newRow("UTF-8 in a number")
+            << QByteArray("Town;1\xD0\xB5;1") << QByteArray("'1\xD0\xB5'");
+        QTest::newRow("NaN without its fraction")
+            << QByteArray("Town;nan(0x);1") << QByteArray("'nan(0x)'");
+        QTest::newRow("NaN of fraction 0")
+            << QByteArray("Town;nan(0x0);1") << QByteArray("'nan(0x0)'");
+        QTest::newRow("NaN fraction too wide")
+            << QByteArray("Town;nan(0x10000000000000);1") << QByteArray("'nan(0x10000000000000)'");
+        QTest::newRow("NaN in decimal")
+            << QByteArray("Town;nan(123);1") << QByteArray("'nan(123)'");
         QTest::newRow("NaN empty brackets") << QByteArray("Town;nan();1") << QByteArray("'nan()'");
         QTest::newRow("NaN unclosed") << QByteArray("Town;nan(0x1;1") << QByteArray("'nan(0x1'");
         QTest::newRow("NaN with plus") << QByteArray("Town;+nan;1") << QByteArray("'+nan'");
@@ -333,10 +362,12 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("target folder missing") << "towns.csv" << "nowhere/city.dat";
         QTest::newRow("target is a folder") << "towns.csv" << "folder";
         QTest::newRow("source missing") << "missing.csv" << "city2.dat";
         QTest::newRow("source is a folder") << "folder" << "city2.dat";
+        // clang-format on
     }
     void buildRefusesAnUnwritableTarget()
     {
@@ -344,11 +375,13 @@ private slots:
         QFETCH(QString, target);
         QVERIFY(QDir(dir.path()).mkpath("folder"));
         QVERIFY(WriteBytes(path("towns.csv"), "Good;1;1\n"));
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Run r = Citydat({"build", path(source), path(target)});
         QVERIFY(r.exitCode > 0);
         QVERIFY(!r.err.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 before);
         QVERIFY(QFileInfo(path("folder")).isDir());
     }
 
@@ -365,8 +398,9 @@ private slots:
     void buildOverAnExistingOutput_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QByteArray>("refusal");  // part of the message, empty when the file is replaced
-        QTest::addColumn<int>("mode");            // of the replaced file
+        QTest::addColumn<QByteArray>(
+            "refusal");                 // part of the message, empty when the file is replaced
+        QTest::addColumn<int>("mode");  // of the replaced file
         const int fresh = 0666 & ~Umask();
         QTest::newRow("nothing yet") << "nothing" << QByteArray() << fresh;
         QTest::newRow("file 0640") << "file" << QByteArray() << 0640;
@@ -379,7 +413,8 @@ private slots:
         QTest::newRow("link to a link") << "link to link" << QByteArray() << 0640;
         QTest::newRow("link to nothing") << "dangling link" << QByteArray("leads to no file") << 0;
         QTest::newRow("link to a folder") << "link to folder" << QByteArray("is a folder") << 0;
-        QTest::newRow("link to a device node") << "link to device" << QByteArray("is a device node") << 0;
+        QTest::newRow("link to a device node")
+            << "link to device" << QByteArray("is a device node") << 0;
         QTest::newRow("folder") << "folder" << QByteArray("is a folder") << 0;
         QTest::newRow("FIFO") << "fifo" << QByteArray("is a FIFO") << 0;
         QTest::newRow("socket") << "socket" << QByteArray("is a socket") << 0;
@@ -393,15 +428,16 @@ private slots:
         QTemporaryDir here;
         QVERIFY(here.isValid());
         const QString target = here.filePath("out/city.dat");  // the path given to build
-        QString file = target;                                  // the regular file it leads to
+        QString file = target;                                 // the regular file it leads to
         QVERIFY(QDir(here.path()).mkpath("out") && QDir(here.path()).mkpath("elsewhere"));
         const auto name = [](const QString& path) { return QFile::encodeName(path); };
         const QByteArray old = TerritoryRecordBytes("Old", Bits1, Bits1);
-        const bool leadsToFile = kind == "file" || kind == "other owner" || kind == "link" ||
-                                 kind == "link into folder" || kind == "link to link";
+        const bool leadsToFile = kind == "file" || kind == "other owner" || kind == "link"
+            || kind == "link into folder" || kind == "link to link";
         if (leadsToFile) {
             if (kind.startsWith("link"))
-                file = here.filePath(kind == "link into folder" ? "elsewhere/real.dat" : "out/real.dat");
+                file = here.filePath(kind == "link into folder" ? "elsewhere/real.dat"
+                                                                : "out/real.dat");
             QVERIFY(WriteBytes(file, old));
             QVERIFY(chmod(name(file).constData(), static_cast<mode_t>(mode)) == 0);
         }
@@ -413,7 +449,9 @@ private slots:
             QVERIFY(symlink("../elsewhere/real.dat", name(target).constData()) == 0);
         if (kind == "link to link") {
             QVERIFY(symlink("real.dat", name(here.filePath("out/middle.dat")).constData()) == 0);
-            QVERIFY(symlink(name(here.filePath("out/middle.dat")).constData(), name(target).constData()) == 0);
+            QVERIFY(
+                symlink(name(here.filePath("out/middle.dat")).constData(), name(target).constData())
+                == 0);
         }
         if (kind == "dangling link")
             QVERIFY(symlink("missing.dat", name(target).constData()) == 0);
@@ -454,7 +492,8 @@ private slots:
             }
         } else {
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(refusal) && r.err.contains("nothing written"), r.err.constData());
+            QVERIFY2(r.err.contains(refusal) && r.err.contains("nothing written"),
+                     r.err.constData());
             QCOMPARE(Kind(target), kindBefore);
             QCOMPARE(Entries(here.path()), before);
             if (kind == "file")
@@ -472,10 +511,11 @@ private slots:
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<int>("fileMode");
         QTest::addColumn<QString>("message");  // %1 the output path
-        QTest::newRow("read-only file") << 0777 << 0444
-                                        << "citydat: may not write %1: Permission denied; nothing written\n";
-        QTest::newRow("read-only folder")
-            << 0555 << 0666 << "citydat: cannot make a temporary file beside %1: Permission denied; nothing written\n";
+        QTest::newRow("read-only file")
+            << 0777 << 0444 << "citydat: may not write %1: Permission denied; nothing written\n";
+        QTest::newRow("read-only folder") << 0555 << 0666
+                                          << "citydat: cannot make a temporary file beside %1: "
+                                             "Permission denied; nothing written\n";
     }
     void buildRefusesWhatTheUserMayNotWrite()
     {
@@ -490,9 +530,11 @@ private slots:
         QVERIFY(chmod(QFile::encodeName(target).constData(), static_cast<mode_t>(fileMode)) == 0);
         QVERIFY(WriteBytes(here.filePath("towns.csv"), "New;2;1\n"));
         QVERIFY(chmod(QFile::encodeName(here.filePath("towns.csv")).constData(), 0644) == 0);
-        QVERIFY(chmod(QFile::encodeName(here.path()).constData(), static_cast<mode_t>(folderMode)) == 0);
+        QVERIFY(chmod(QFile::encodeName(here.path()).constData(), static_cast<mode_t>(folderMode))
+                == 0);
         const QStringList before = Entries(here.path());
-        const Run r = Citydat({"build", here.filePath("towns.csv"), target}, QString(), getuid() == 0 ? 65534 : -1);
+        const Run r = Citydat({"build", here.filePath("towns.csv"), target}, QString(),
+                              getuid() == 0 ? 65534 : -1);
         QVERIFY(chmod(QFile::encodeName(here.path()).constData(), 0700) == 0);
         if (r.exitCode == NoSuchUser)
             QSKIP("cannot run as the user nobody");
@@ -507,9 +549,11 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("empty input") << QByteArray() << QByteArray("0 territories written\n");
-        QTest::newRow("only comments") << QByteArray("# none\n\n") << QByteArray("0 territories written\n");
+        QTest::newRow("only comments")
+            << QByteArray("# none\n\n") << QByteArray("0 territories written\n");
         QTest::newRow("one") << QByteArray("A;1;1\n") << QByteArray("1 territory written\n");
-        QTest::newRow("three") << QByteArray("A;1;1\n# no\nB;1;1\nC;1;1") << QByteArray("3 territories written\n");
+        QTest::newRow("three") << QByteArray("A;1;1\n# no\nB;1;1\nC;1;1")
+                               << QByteArray("3 territories written\n");
     }
     void buildSaysHowManyItWrote()
     {
@@ -533,11 +577,13 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("A;1;1\r\nB;2;2\r\n") << QByteArray();
         QTest::newRow("CR") << QByteArray("A;1;1\rB;2;2\r") << QByteArray();
         QTest::newRow("CR without a last one") << QByteArray("A;1;1\rB;2;2") << QByteArray();
-        QTest::newRow("mixed, blank lines between") << QByteArray("A;1;1\r\r\n\n\rB;2;2\n") << QByteArray();
+        QTest::newRow("mixed, blank lines between")
+            << QByteArray("A;1;1\r\r\n\n\rB;2;2\n") << QByteArray();
         QTest::newRow("comment ended by CR") << QByteArray("# c;9;9\rA;1;1\rB;2;2") << QByteArray();
-        QTest::newRow("numbered through CR") << QByteArray("A;1;1\rbad\r\nB;2;2\rx;y;1\n")
-                                             << QByteArray(":2: expected NAME;K1;K2 (two semicolons)\n"
-                                                           ":4: bad first coefficient 'y'");
+        QTest::newRow("numbered through CR")
+            << QByteArray("A;1;1\rbad\r\nB;2;2\rx;y;1\n")
+            << QByteArray(":2: expected NAME;K1;K2 (two semicolons)\n"
+                          ":4: bad first coefficient 'y'");
     }
     void lineEnds()
     {
@@ -549,11 +595,14 @@ private slots:
         if (errors.isEmpty()) {
             QCOMPARE(r.exitCode, 0);
             QCOMPARE(r.err, QByteArray("2 territories written\n"));
-            QCOMPARE(ReadFile(path("ends.dat")), TerritoryRecordBytes("A", Bits1, Bits1) + TerritoryRecordBytes("B", Bits2, Bits2));
+            QCOMPARE(ReadFile(path("ends.dat")),
+                     TerritoryRecordBytes("A", Bits1, Bits1)
+                         + TerritoryRecordBytes("B", Bits2, Bits2));
         } else {
             QCOMPARE(r.exitCode, 1);
             for (const QByteArray& part : errors.split('\n'))
-                QVERIFY2(r.err.contains(QFile::encodeName(path("towns.csv")) + part), r.err.constData());
+                QVERIFY2(r.err.contains(QFile::encodeName(path("towns.csv")) + part),
+                         r.err.constData());
             QVERIFY(!QFile::exists(path("ends.dat")));
         }
     }
@@ -567,17 +616,22 @@ private slots:
         QTest::newRow("quiet, negative") << quint64(0xFFF8000000000000) << QByteArray("-nan");
         QTest::newRow("signalling, least") << quint64(0x7FF0000000000001) << QByteArray("nan(0x1)");
         QTest::newRow("signalling, payload") << quint64(BitsNaNPayload) << QByteArray("nan(0x123)");
-        QTest::newRow("signalling, highest") << quint64(0x7FF7FFFFFFFFFFFF) << QByteArray("nan(0x7ffffffffffff)");
-        QTest::newRow("quiet, payload") << quint64(0x7FF8000000000123) << QByteArray("nan(0x8000000000123)");
-        QTest::newRow("quiet, negative payload") << quint64(0xFFF800000000ABCD) << QByteArray("-nan(0x800000000abcd)");
-        QTest::newRow("all ones") << quint64(0xFFFFFFFFFFFFFFFF) << QByteArray("-nan(0xfffffffffffff)");
+        QTest::newRow("signalling, highest")
+            << quint64(0x7FF7FFFFFFFFFFFF) << QByteArray("nan(0x7ffffffffffff)");
+        QTest::newRow("quiet, payload")
+            << quint64(0x7FF8000000000123) << QByteArray("nan(0x8000000000123)");
+        QTest::newRow("quiet, negative payload")
+            << quint64(0xFFF800000000ABCD) << QByteArray("-nan(0x800000000abcd)");
+        QTest::newRow("all ones") << quint64(0xFFFFFFFFFFFFFFFF)
+                                  << QByteArray("-nan(0xfffffffffffff)");
         QTest::newRow("negative, least") << quint64(0xFFF0000000000001) << QByteArray("-nan(0x1)");
     }
     void nanRoundTrips()
     {
         QFETCH(quint64, bits);
         QFETCH(QByteArray, text);
-        const QByteArray bytes = TerritoryRecordBytes("a", bits, Bits1) + TerritoryRecordBytes("b", BitsMinus1_5, bits);
+        const QByteArray bytes =
+            TerritoryRecordBytes("a", bits, Bits1) + TerritoryRecordBytes("b", BitsMinus1_5, bits);
         QVERIFY(WriteBytes(path("nan.dat"), bytes));
         const Run dump = Citydat({"dump", path("nan.dat")});
         QCOMPARE(dump.exitCode, 0);
@@ -590,10 +644,12 @@ private slots:
     // build reads the NaN forms in any letter case, and blanks around them.
     void nanTextIsRead()
     {
-        QVERIFY(WriteBytes(path("nan.csv"), "a; NaN ;\tNAN(0X123)\nb;-NAN;-nan(0x0008000000000000)\n"));
+        QVERIFY(
+            WriteBytes(path("nan.csv"), "a; NaN ;\tNAN(0X123)\nb;-NAN;-nan(0x0008000000000000)\n"));
         QCOMPARE(Citydat({"build", path("nan.csv"), path("nan.dat")}).exitCode, 0);
         QCOMPARE(ReadFile(path("nan.dat")),
-                 TerritoryRecordBytes("a", BitsNaN, BitsNaNPayload) + TerritoryRecordBytes("b", 0xFFF8000000000000, 0xFFF8000000000000));
+                 TerritoryRecordBytes("a", BitsNaN, BitsNaNPayload)
+                     + TerritoryRecordBytes("b", 0xFFF8000000000000, 0xFFF8000000000000));
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
-
 #include <functional>
 #include <memory>
 
@@ -36,7 +35,8 @@ using support::U;
 
 const QString Marker = QStringLiteral("not recalculated");
 
-void Press(QWidget* widget, Gesture gesture) {
+void Press(QWidget* widget, Gesture gesture)
+{
     switch (gesture) {
     case Gesture::Mouse:
         // On the box of a check box, the middle of a button.
@@ -60,7 +60,8 @@ void Press(QWidget* widget, Gesture gesture) {
 class QtUnderTest : public support::CheckBoxUnderTest {
 public:
     CheckBox& Box() override { return adapter_; }
-    void Click() override {
+    void Click() override
+    {
         if (!box_.isVisible()) {
             box_.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box_));
@@ -84,7 +85,8 @@ class TestWindowBindings : public support::ScriptedWindowTest {
 
 private slots:
     void initTestCase() { support::UseRussianLocale(); }
-    void init() {
+    void init()
+    {
         MakeWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -107,7 +109,8 @@ private slots:
     void labelAdapterWritesUtf8AndFits();
 };
 
-void TestWindowBindings::checkBoxReachesItsHandler_data() {
+void TestWindowBindings::checkBoxReachesItsHandler_data()
+{
     QTest::addColumn<QString>("box");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<bool>("foreignFirst");
@@ -145,13 +148,15 @@ void TestWindowBindings::checkBoxReachesItsHandler_data() {
     }
 }
 
-void TestWindowBindings::checkBoxReachesItsHandler() {
+void TestWindowBindings::checkBoxReachesItsHandler()
+{
     QFETCH(QString, box);
     QFETCH(Gesture, gesture);
     QFETCH(bool, foreignFirst);
     QFETCH(Check, handlerRan);
 
-    if (foreignFirst) window_->Inostrannoe->setChecked(true);
+    if (foreignFirst)
+        window_->Inostrannoe->setChecked(true);
     auto* target = window_->findChild<QCheckBox*>(box);
     QVERIFY(target && target->isEnabled());
     window_->Itogo->setText(Marker);
@@ -165,7 +170,8 @@ void TestWindowBindings::checkBoxReachesItsHandler() {
     QVERIFY(selections_->Opened().empty());
 }
 
-void TestWindowBindings::buttonReachesItsHandler_data() {
+void TestWindowBindings::buttonReachesItsHandler_data()
+{
     QTest::addColumn<QString>("button");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<ScriptedSelections::Answer>("answer");
@@ -189,8 +195,7 @@ void TestWindowBindings::buttonReachesItsHandler_data() {
          "До 50 л.с. включительно  (0,5)"},
         {"Button6", ScriptedSelections::AcceptRow(Dialog::Period, 0), "PeriodLabel",
          "3 месяца  (0,4)"},
-        {"Button7", ScriptedSelections::AcceptRow(Dialog::Term, 0), "SrokLabel",
-         "15 дней  (0,2)"},
+        {"Button7", ScriptedSelections::AcceptRow(Dialog::Term, 0), "SrokLabel", "15 дней  (0,2)"},
     };
     for (const Row& row : rows) {
         for (const auto& [gesture, name] :
@@ -203,7 +208,8 @@ void TestWindowBindings::buttonReachesItsHandler_data() {
     }
 }
 
-void TestWindowBindings::buttonReachesItsHandler() {
+void TestWindowBindings::buttonReachesItsHandler()
+{
     QFETCH(QString, button);
     QFETCH(Gesture, gesture);
     QFETCH(ScriptedSelections::Answer, answer);
@@ -224,7 +230,8 @@ void TestWindowBindings::buttonReachesItsHandler() {
     QCOMPARE(window_->findChild<QLabel*>(label)->text(), labelText);
 }
 
-void TestWindowBindings::classListPickReachesKbmBoxChange_data() {
+void TestWindowBindings::classListPickReachesKbmBoxChange_data()
+{
     QTest::addColumn<int>("item");
     QTest::addColumn<bool>("byMouse");
     // The class list's items are the classes of the bonus-malus table, in its order.
@@ -233,7 +240,8 @@ void TestWindowBindings::classListPickReachesKbmBoxChange_data() {
     QTest::newRow("class 13 by the mouse wheel") << 14 << true;
 }
 
-void TestWindowBindings::classListPickReachesKbmBoxChange() {
+void TestWindowBindings::classListPickReachesKbmBoxChange()
+{
     QFETCH(int, item);
     QFETCH(bool, byMouse);
     window_->Itogo->setText(Marker);
@@ -259,7 +267,8 @@ void TestWindowBindings::classListPickReachesKbmBoxChange() {
     QCOMPARE(window_->Itogo->text(), QStringLiteral("     0,00"));
 }
 
-void TestWindowBindings::classSelectedByCodeRunsNoHandler() {
+void TestWindowBindings::classSelectedByCodeRunsNoHandler()
+{
     window_->Itogo->setText(Marker);
     window_->KbmBox->setCurrentIndex(0);
     QCOMPARE(window_->Controller().State().Kbm, 1.0);
@@ -275,7 +284,8 @@ void TestWindowBindings::classSelectedByCodeRunsNoHandler() {
     QCOMPARE(window_->Controller().State().Kbm, 1.0);
 }
 
-void TestWindowBindings::boxChangedByAHandlerRunsItsHandlerNested() {
+void TestWindowBindings::boxChangedByAHandlerRunsItsHandlerNested()
+{
     QTest::mouseClick(window_->NoLimit, Qt::LeftButton, {}, QPoint(6, 8));
     QCOMPARE(window_->Controller().State().Ko, 1.5);
     // JurLicoClick unchecks NoLimit; NoLimitClick, nested, sets Ko back to 1.
@@ -288,19 +298,22 @@ void TestWindowBindings::boxChangedByAHandlerRunsItsHandlerNested() {
     QVERIFY(!window_->NoLimit->isChecked());
 }
 
-void TestWindowBindings::checkBoxAdapterKeepsTheEventRule() {
+void TestWindowBindings::checkBoxAdapterKeepsTheEventRule()
+{
     QFETCH(support::CheckBoxRuleCase, rule);
     QtUnderTest box;
     support::CheckEventRule(box, rule);
 }
 
-void TestWindowBindings::checkBoxAdapterRunsHandlersNested() {
+void TestWindowBindings::checkBoxAdapterRunsHandlersNested()
+{
     QtUnderTest outer;
     QtUnderTest inner;
     support::CheckNestedRun(outer, inner);
 }
 
-void TestWindowBindings::classListAdapterReportsOnlyUserPicks() {
+void TestWindowBindings::classListAdapterReportsOnlyUserPicks()
+{
     QComboBox box;
     box.addItems({"a", "b", "c"});
     QtClassList adapter(box);
@@ -319,7 +332,8 @@ void TestWindowBindings::classListAdapterReportsOnlyUserPicks() {
     QCOMPARE(adapter.SelectedIndex(), 1);
 }
 
-void TestWindowBindings::labelAdapterWritesUtf8AndFits() {
+void TestWindowBindings::labelAdapterWritesUtf8AndFits()
+{
     QLabel fixed;
     fixed.setGeometry(0, 0, 50, 20);
     QtLabel fixedAdapter(fixed);
@@ -334,7 +348,8 @@ void TestWindowBindings::labelAdapterWritesUtf8AndFits() {
     fittingAdapter.SetText("  4633,20");
     const int wide = fitting.width();
     // Fitted to the pixel: the advance is rounded, the label's width is whole.
-    QVERIFY(qAbs(wide - QFontMetrics(fitting.font()).horizontalAdvance(QStringLiteral("  4633,20"))) <= 1);
+    QVERIFY(qAbs(wide - QFontMetrics(fitting.font()).horizontalAdvance(QStringLiteral("  4633,20")))
+            <= 1);
     QCOMPARE(fitting.height(), 24);
     fittingAdapter.SetText("0");
     QVERIFY(fitting.width() < wide);  // shrinks back too

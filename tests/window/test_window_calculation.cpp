@@ -25,7 +25,8 @@ using support::U;
 
 // Picks `row` in the list dialog that is open: by keys from its selected row, or
 // by a double click on the row.
-void PickRow(QWidget* dialog, int row, bool byMouse) {
+void PickRow(QWidget* dialog, int row, bool byMouse)
+{
     auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("SelList"));
     QVERIFY(list);
     if (byMouse) {
@@ -37,8 +38,10 @@ void PickRow(QWidget* dialog, int row, bool byMouse) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     const int from = list->selectionModel()->selectedRows().value(0).row();
-    for (int i = from; i > row; --i) QTest::keyClick(focus, Qt::Key_Up);
-    for (int i = from; i < row; ++i) QTest::keyClick(focus, Qt::Key_Down);
+    for (int i = from; i > row; --i)
+        QTest::keyClick(focus, Qt::Key_Up);
+    for (int i = from; i < row; ++i)
+        QTest::keyClick(focus, Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
@@ -60,22 +63,25 @@ private:
     uitest::ModalWatchdog watchdog_;
 };
 
-void TestWindowCalculation::initTestCase() {
+void TestWindowCalculation::initTestCase()
+{
     support::UseRussianLocale();
     // The territory file beside this executable, where the real dialog looks.
-    QVERIFY(support::WriteTerritoryFile(QCoreApplication::applicationDirPath() + "/Towns/city.dat",
-                         {{U("Тестовый город"), 1.8, 1.0},
-                          {U("Прочие населенные пункты"), 0.5, 0.3}}));
+    QVERIFY(support::WriteTerritoryFile(
+        QCoreApplication::applicationDirPath() + "/Towns/city.dat",
+        {{U("Тестовый город"), 1.8, 1.0}, {U("Прочие населенные пункты"), 0.5, 0.3}}));
 }
 
-void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, int tabs,
-                                   bool byMouse, std::function<void(QWidget*)> drive) {
+void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, int tabs, bool byMouse,
+                                   std::function<void(QWidget*)> drive)
+{
     uitest::WhenModalOpen(std::move(drive));
     if (byMouse) {
         QTest::mouseClick(button, Qt::LeftButton);
         return;
     }
-    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button);
     QTest::keyClick(button, Qt::Key_Return);
     // The desktop gives the activation back to the window when a dialog closes;
@@ -85,13 +91,15 @@ void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, int ta
     QCOMPARE(QApplication::focusWidget(), button);  // the focus stayed on the button
 }
 
-void TestWindowCalculation::wholeCalculation_data() {
+void TestWindowCalculation::wholeCalculation_data()
+{
     QTest::addColumn<bool>("byMouse");
     QTest::newRow("keyboard only") << false;
     QTest::newRow("mouse only") << true;
 }
 
-void TestWindowCalculation::wholeCalculation() {
+void TestWindowCalculation::wholeCalculation()
+{
     QFETCH(bool, byMouse);
     TfrmMain window;  // with the real dialogs
     window.show();
@@ -134,7 +142,8 @@ void TestWindowCalculation::wholeCalculation() {
             QApplication::sendEvent(classes, &wheel);
         }
     } else {
-        for (int i = 0; i < 6; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), classes);
         QTest::keyClick(classes, Qt::Key_Down);
         QCOMPARE(window.Controller().State().Kbm, 0.95);
@@ -149,13 +158,14 @@ void TestWindowCalculation::wholeCalculation() {
     if (byMouse) {
         QTest::mouseClick(window.Button2, Qt::LeftButton);
     } else {
-        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window.Button2);
         QTest::keyClick(window.Button2, Qt::Key_Return);
     }
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));
-    for (QLabel* label : {window.BaseLabel, window.MestoLabel, window.ExpLabel,
-                          window.PowerLabel, window.PeriodLabel, window.SrokLabel})
+    for (QLabel* label : {window.BaseLabel, window.MestoLabel, window.ExpLabel, window.PowerLabel,
+                          window.PeriodLabel, window.SrokLabel})
         QVERIFY(label->text().isEmpty());
     QCOMPARE(window.Controller().State().VehicleRow, 0);
 }

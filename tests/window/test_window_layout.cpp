@@ -35,24 +35,34 @@ const QColor Green(0, 128, 0);
 // The run's dots per inch: OSAGO_TEST_DPI, 96 without it. The window is laid
 // out at 96, so every designed place, size and text height is expected at the
 // run's dpi over 96.
-int TestDpi() {
+int TestDpi()
+{
     const int dpi = qEnvironmentVariableIntValue("OSAGO_TEST_DPI");
     return dpi > 0 ? dpi : 96;
 }
-double TestScale() { return TestDpi() / 96.0; }
-int S(int designed) { return static_cast<int>(std::lround(designed * TestScale())); }
-QRect S(QRect designed) {
+double TestScale()
+{
+    return TestDpi() / 96.0;
+}
+int S(int designed)
+{
+    return static_cast<int>(std::lround(designed * TestScale()));
+}
+QRect S(QRect designed)
+{
     return {S(designed.x()), S(designed.y()), S(designed.width()), S(designed.height())};
 }
 
 // The cycle of controls that Tab reaches, started at Button1, the first.
-QStringList TabCycle(QWidget* window) {
+QStringList TabCycle(QWidget* window)
+{
     QStringList chain;
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
         if (w->parentWidget() == window && (w->focusPolicy() & Qt::TabFocus))
             chain << w->objectName();
     const auto first = chain.indexOf(QStringLiteral("Button1"));
-    if (first > 0) chain = chain.mid(first) + chain.mid(0, first);
+    if (first > 0)
+        chain = chain.mid(first) + chain.mid(0, first);
     return chain;
 }
 const QColor Red(255, 0, 0);
@@ -71,7 +81,8 @@ class TestWindowLayout : public support::ScriptedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // The screen that the window opens on has the run's dpi, whatever the primary one has.
         const QScreen* screen = QGuiApplication::screenAt(QPoint(260, 206));
         QVERIFY(screen);
@@ -98,7 +109,8 @@ private slots:
     void dialogsShareTheWindowsScaleAndFace();
 };
 
-void TestWindowLayout::controls_data() {
+void TestWindowLayout::controls_data()
+{
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("place");
@@ -123,8 +135,8 @@ void TestWindowLayout::controls_data() {
     QTest::newRow("TSClassLabel") << Kind::Label << U("Класс по выплатам для ТС:")
                                   << QRect(336, 56, 141, 13) << Face::Window << own << false
                                   << true;
-    QTest::newRow("KbmBox") << Kind::ComboBox << U("3") << QRect(481, 52, 50, 21)
-                            << Face::Window << own << false << true;
+    QTest::newRow("KbmBox") << Kind::ComboBox << U("3") << QRect(481, 52, 50, 21) << Face::Window
+                            << own << false << true;
 
     const auto choice = [&](const char* button, const char* caption, int top, const char* label,
                             int labelTop, int labelHeight) {
@@ -151,7 +163,8 @@ void TestWindowLayout::controls_data() {
                              << Face::Window << own << false << true;
 }
 
-void TestWindowLayout::controls() {
+void TestWindowLayout::controls()
+{
     QFETCH(Kind, kind);
     QFETCH(QString, text);
     QFETCH(QRect, place);
@@ -199,7 +212,8 @@ void TestWindowLayout::controls() {
 
     QCOMPARE(widget->pos(), QPoint(S(place.x()), S(place.y())));
     QCOMPARE(widget->height(), S(place.height()));
-    if (place.width() >= 0) QCOMPARE(widget->width(), S(place.width()));
+    if (place.width() >= 0)
+        QCOMPARE(widget->width(), S(place.width()));
 
     const int pixels = S(face == Face::Window ? 11 : face == Face::Choice ? 13 : 19);
     QCOMPARE(widget->font().pixelSize(), pixels);
@@ -211,13 +225,15 @@ void TestWindowLayout::controls() {
              textColour.isValid() ? textColour : windowText);
     if (kind == Kind::Label) {
         QCOMPARE(widget->autoFillBackground(), whiteBox);
-        if (whiteBox) QCOMPARE(widget->palette().color(QPalette::Window), QColor(Qt::white));
+        if (whiteBox)
+            QCOMPARE(widget->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
     QCOMPARE(widget->isEnabled(), enabled);
 }
 
-void TestWindowLayout::tabOrderSkipsLabelsAndFollowsTheLayout() {
+void TestWindowLayout::tabOrderSkipsLabelsAndFollowsTheLayout()
+{
     QCOMPARE(TabCycle(window_.get()), TabOrder);
     // Whatever takes no Tab is not in the order; the labels are among them.
     for (QWidget* child : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -225,7 +241,8 @@ void TestWindowLayout::tabOrderSkipsLabelsAndFollowsTheLayout() {
             QCOMPARE(child->focusPolicy() & Qt::TabFocus, 0);
 }
 
-void TestWindowLayout::tabKeyWalksTheEnabledControls() {
+void TestWindowLayout::tabKeyWalksTheEnabledControls()
+{
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QCOMPARE(QApplication::focusWidget(), window_->Button1);
@@ -242,7 +259,8 @@ void TestWindowLayout::tabKeyWalksTheEnabledControls() {
     QCOMPARE(visited, expected);
 }
 
-void TestWindowLayout::window() {
+void TestWindowLayout::window()
+{
     QCOMPARE(window_->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(window_->windowTitle(), U("Расчет тарифа по ОСАГО (2006г.)"));
     QVERIFY(window_->isWindow());
@@ -274,7 +292,8 @@ void TestWindowLayout::window() {
     QCOMPARE(window_->KbmBox->currentIndex(), 4);
 }
 
-void TestWindowLayout::fontFace() {
+void TestWindowLayout::fontFace()
+{
     const QStringList installed = QFontDatabase::families();
     const QString face = QFontInfo(window_->font()).family();
     if (installed.contains(QStringLiteral("MS Sans Serif")))
@@ -286,7 +305,8 @@ void TestWindowLayout::fontFace() {
         QCOMPARE(QFontInfo(child->font()).family(), face);
 }
 
-void TestWindowLayout::icon() {
+void TestWindowLayout::icon()
+{
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     for (int size : {16, 24, 32, 48}) {
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
@@ -299,9 +319,11 @@ void TestWindowLayout::icon() {
     }
 }
 
-void TestWindowLayout::classListItems() {
+void TestWindowLayout::classListItems()
+{
     QStringList items;
-    for (int i = 0; i < window_->KbmBox->count(); ++i) items << window_->KbmBox->itemText(i);
+    for (int i = 0; i < window_->KbmBox->count(); ++i)
+        items << window_->KbmBox->itemText(i);
     const QStringList expected{U("М"), "0", "1", "2",  "3",  "4",  "5", "6",
                                "7",    "8", "9", "10", "11", "12", "13"};
     QCOMPARE(items, expected);
@@ -310,7 +332,8 @@ void TestWindowLayout::classListItems() {
     QCOMPARE(window_->KbmBox->itemData(0, Qt::SizeHintRole).toSize().height(), S(13));
 }
 
-void TestWindowLayout::onlyInostrannoeHasAHint() {
+void TestWindowLayout::onlyInostrannoeHasAHint()
+{
     QCOMPARE(window_->Inostrannoe->toolTip(),
              U("Зарегистрир. в иностр. госуд-ве или имеет иностранные транзитные номера или "
                "собственник - иностранец"));
@@ -320,7 +343,8 @@ void TestWindowLayout::onlyInostrannoeHasAHint() {
     QVERIFY(window_->toolTip().isEmpty());
 }
 
-void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight() {
+void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight()
+{
     const QString longText = U("Тракторы, самоходные дорожно-строительные и иные машины, за "
                                "исключением транспортных средств, не имеющих колесных движителей");
     for (QLabel* label : {window_->BaseLabel, window_->MestoLabel, window_->ExpLabel,
@@ -331,8 +355,8 @@ void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight() {
         QCOMPARE(label->geometry(), before);  // fixed size: the text does not move it
         // The text needs more than one line at this width.
         const QFontMetrics metrics(label->font());
-        const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 1000),
-                                                  Qt::TextWordWrap, longText);
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, longText);
         QVERIFY(needed.height() > metrics.height());
     }
     // The tall labels take two lines of the bold 13 px face, the others one.
@@ -342,7 +366,8 @@ void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight() {
     QVERIFY(window_->MestoLabel->height() < 2 * line);
 }
 
-void TestWindowLayout::itogoSizesItselfToItsText() {
+void TestWindowLayout::itogoSizesItselfToItsText()
+{
     QLabel* itogo = window_->Itogo;
     const QFontMetrics metrics(itogo->font());
     // Fitted to the pixel (the advance is rounded, the label's width is whole).
@@ -355,8 +380,8 @@ void TestWindowLayout::itogoSizesItselfToItsText() {
     selections_->Expect(ScriptedSelections::AcceptRow(ScriptedSelections::Dialog::VehicleType, 2));
     QTest::mouseClick(window_->Button1, Qt::LeftButton);
     const QString zero = itogo->text();
-    QCOMPARE(zero.trimmed().size(), 4);   // "0,00" or "0.00"
-    QCOMPARE(zero.size(), 9);             // padded to nine places
+    QCOMPARE(zero.trimmed().size(), 4);  // "0,00" or "0.00"
+    QCOMPARE(zero.size(), 9);            // padded to nine places
     QCOMPARE(itogo->x(), S(80));
     QVERIFY(qAbs(itogo->width() - metrics.horizontalAdvance(zero)) <= 1);
     QVERIFY(itogo->width() > metrics.horizontalAdvance(QStringLiteral("0")));
@@ -365,7 +390,8 @@ void TestWindowLayout::itogoSizesItselfToItsText() {
     QVERIFY(S(80) + metrics.horizontalAdvance(QStringLiteral("999999,99")) < S(402));
 }
 
-void TestWindowLayout::warningsIsFourRedBlanks() {
+void TestWindowLayout::warningsIsFourRedBlanks()
+{
     QCOMPARE(window_->Warnings->text(), QStringLiteral("    "));
     // A whole calculation with the new calculation at its end leaves it as it was.
     window_->show();
@@ -377,12 +403,14 @@ void TestWindowLayout::warningsIsFourRedBlanks() {
     QCOMPARE(window_->Warnings->geometry(), S(QRect(8, 340, 25, 24)));
 }
 
-void TestWindowLayout::controlsKeepTheirPlacesOnResize() {
+void TestWindowLayout::controlsKeepTheirPlacesOnResize()
+{
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QHash<QString, QRect> places;
     const auto children = window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) places.insert(child->objectName(), child->geometry());
+    for (QWidget* child : children)
+        places.insert(child->objectName(), child->geometry());
     for (const QSize size : {QSize(900, 700), QSize(300, 200), QSize(546, 408)}) {
         window_->resize(size);
         QApplication::processEvents();
@@ -391,12 +419,13 @@ void TestWindowLayout::controlsKeepTheirPlacesOnResize() {
     }
 }
 
-void TestWindowLayout::enterPressesOnlyTheFocusedButton() {
+void TestWindowLayout::enterPressesOnlyTheFocusedButton()
+{
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     // Enter on a check box and on the class list presses no button.
-    for (QWidget* focus : {static_cast<QWidget*>(window_->NoLimit),
-                           static_cast<QWidget*>(window_->KbmBox)}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(window_->NoLimit), static_cast<QWidget*>(window_->KbmBox)}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Return);
         QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
@@ -413,12 +442,13 @@ void TestWindowLayout::enterPressesOnlyTheFocusedButton() {
     QCOMPARE(selections_->Opened().front(), ScriptedSelections::Dialog::Experience);
 }
 
-void TestWindowLayout::escapeDoesNothing() {
+void TestWindowLayout::escapeDoesNothing()
+{
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    for (QWidget* focus : {static_cast<QWidget*>(window_->Button1),
-                           static_cast<QWidget*>(window_->Inostrannoe),
-                           static_cast<QWidget*>(window_->KbmBox)}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(window_->Button1), static_cast<QWidget*>(window_->Inostrannoe),
+          static_cast<QWidget*>(window_->KbmBox)}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
         QVERIFY(window_->isVisible());
@@ -428,7 +458,8 @@ void TestWindowLayout::escapeDoesNothing() {
     QVERIFY(!window_->Inostrannoe->isChecked());
 }
 
-void TestWindowLayout::dialogsShareTheWindowsScaleAndFace() {
+void TestWindowLayout::dialogsShareTheWindowsScaleAndFace()
+{
     // A dialog of the window is scaled as the window is, in the same face, and
     // its text is as high as the window's (both 11 pixels at 96 dpi).
     TfrmSelExp dialog(window_.get());

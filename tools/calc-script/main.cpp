@@ -43,7 +43,10 @@ constexpr const char* Help =
     "then nothing is printed and the exit code is 2. An error inside the window's\n"
     "code ends the run with exit code 1.\n";
 
-std::string Reason(int error) { return error ? std::strerror(error) : "read error"; }
+std::string Reason(int error)
+{
+    return error ? std::strerror(error) : "read error";
+}
 
 // Opens the script named on the command line; on failure `error` says why.
 bool OpenScript(const std::string& path, std::ifstream& file, std::string& error)
@@ -103,7 +106,8 @@ int main(int argc, char** argv)
             RunScriptAction(a, window, std::cout);
         } catch (const std::exception& e) {
             std::cout.flush();
-            std::cerr << "calc-script: " << source << ":" << a.Line << ": error: " << e.what() << "\n";
+            std::cerr << "calc-script: " << source << ":" << a.Line << ": error: " << e.what()
+                      << "\n";
             return HandlerError;
         }
     }

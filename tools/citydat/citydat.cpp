@@ -72,7 +72,8 @@ constexpr const char* Help =
 
 int Usage()
 {
-    std::cerr << "citydat: expected 'build TOWNS.csv city.dat' or 'dump city.dat'; see citydat --help\n";
+    std::cerr
+        << "citydat: expected 'build TOWNS.csv city.dat' or 'dump city.dat'; see citydat --help\n";
     return 2;
 }
 
@@ -100,7 +101,8 @@ std::string CountText(std::size_t count)
 
 // The records of the text form; every line that cannot be read is reported on
 // stderr, and then false is returned.
-bool ParseText(const std::filesystem::path& source, std::string_view text, std::vector<TerritoryRecord>& records)
+bool ParseText(const std::filesystem::path& source, std::string_view text,
+               std::vector<TerritoryRecord>& records)
 {
     bool ok = true;
     std::size_t lineNumber = 0;
@@ -126,7 +128,8 @@ std::string FileBytes(const std::vector<TerritoryRecord>& records)
 {
     std::string bytes(records.size() * TerritoryRecordSize, '\0');
     for (std::size_t i = 0; i < records.size(); ++i)
-        EncodeTerritoryRecord(records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * TerritoryRecordSize));
+        EncodeTerritoryRecord(
+            records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * TerritoryRecordSize));
     return bytes;
 }
 
@@ -172,9 +175,11 @@ int Dump(const std::filesystem::path& file)
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TerritoryRecord& record = list[i];
-        if (FindControl(record.Name.view()) != std::string_view::npos || record.Name.view().starts_with('#')) {
+        if (FindControl(record.Name.view()) != std::string_view::npos
+            || record.Name.view().starts_with('#')) {
             std::cerr << file.string() << ": record " << i + 1
-                      << ": the name holds a control character or starts with '#'; build cannot read this line"
+                      << ": the name holds a control character or starts with '#'; build cannot "
+                         "read this line"
                          " back\n";
             status = 1;
         }

@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error)
+{
+    return std::strerror(error);
+}
 
 const char* KindOf(mode_t mode)
 {
@@ -44,7 +47,8 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
         std::error_code ec;
         file = std::filesystem::canonical(target, ec);
         if (ec) {
-            error = target.string() + " is a symbolic link that leads to no file (" + ec.message() + ")";
+            error = target.string() + " is a symbolic link that leads to no file (" + ec.message()
+                + ")";
             return false;
         }
         if (::stat(file.c_str(), &status) != 0) {
@@ -54,8 +58,9 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
     }
     exists = true;
     if (!S_ISREG(status.st_mode)) {
-        error = (file == target ? target.string() : target.string() + " (a link to " + file.string() + ")") +
-                " is " + KindOf(status.st_mode) + ", not a regular file";
+        error = (file == target ? target.string()
+                                : target.string() + " (a link to " + file.string() + ")")
+            + " is " + KindOf(status.st_mode) + ", not a regular file";
         return false;
     }
     // What cp asks before it writes over a file: the effective user's right to write it.
@@ -68,13 +73,15 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
 
 // A new file beside `file`, created exclusively so that nothing already there
 // (a file, a link) is written through.
-int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& tmp, std::string& error)
+int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& tmp,
+                    std::string& error)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = file;
         tmp += ".tmp-" + std::to_string(random());
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST) {
@@ -114,7 +121,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes, st
 {
     std::filesystem::path file;
     bool exists = false;
-    struct stat old{};
+    struct stat old {};
     if (!ResolveTarget(target, file, exists, old, error))
         return false;
 

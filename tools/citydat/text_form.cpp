@@ -28,7 +28,9 @@ bool StartsWithNan(std::string_view s)
 {
     if (s.size() < 3)
         return false;
-    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+    const auto lower = [](char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    };
     return lower(s[0]) == 'n' && lower(s[1]) == 'a' && lower(s[2]) == 'n';
 }
 
@@ -40,14 +42,16 @@ bool ParseNaNFraction(std::string_view tail, std::uint64_t& fraction)
         fraction = QuietNaNFraction;
         return true;
     }
-    if (tail.size() < 5 || !(tail.starts_with("(0x") || tail.starts_with("(0X")) || !tail.ends_with(')'))
+    if (tail.size() < 5 || !(tail.starts_with("(0x") || tail.starts_with("(0X"))
+        || !tail.ends_with(')'))
         return false;
     const std::string_view digits = tail.substr(3, tail.size() - 4);
     if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
         return false;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fraction, 16);
-    return ec == std::errc() && end == digits.data() + digits.size() && fraction != 0 &&
-           fraction <= FractionBits;
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), fraction, 16);
+    return ec == std::errc() && end == digits.data() + digits.size() && fraction != 0
+        && fraction <= FractionBits;
 }
 
 // The length of the valid UTF-8 sequence at the start of `s`, or 0.
@@ -57,7 +61,11 @@ std::size_t Utf8SequenceLength(std::string_view s)
     if (lead < 0x80)
         return 1;
     // 0x80-0xC1 never lead (continuations, overlong pairs), nor 0xF5 and above.
-    const std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    const std::size_t length = lead < 0xC2 ? 0
+        : lead < 0xE0                      ? 2
+        : lead < 0xF0                      ? 3
+        : lead < 0xF5                      ? 4
+                                           : 0;
     if (length == 0 || s.size() < length)
         return 0;
     std::uint32_t code = lead & (0x7F >> length);
@@ -89,8 +97,8 @@ bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::str
 {
     const auto second = line.rfind(';');
     const auto first = second == std::string_view::npos || second == 0
-                           ? std::string_view::npos
-                           : line.rfind(';', second - 1);
+        ? std::string_view::npos
+        : line.rfind(';', second - 1);
     if (first == std::string_view::npos) {
         error = "expected NAME;K1;K2 (two semicolons)";
         return false;
@@ -108,17 +116,19 @@ bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::str
         return false;
     }
     if (cp1251.size() > TerritoryNameCapacity) {
-        error = "the name takes " + std::to_string(cp1251.size()) + " cp1251 bytes, at most " +
-                std::to_string(TerritoryNameCapacity) + " fit";
+        error = "the name takes " + std::to_string(cp1251.size()) + " cp1251 bytes, at most "
+            + std::to_string(TerritoryNameCapacity) + " fit";
         return false;
     }
     record.Name = cp1251;
     if (!ParseCoefficient(k1, record.TerritoryK1)) {
-        error = "bad first coefficient '" + Visible(k1) + "' (write it with a decimal point, e.g. 1.8)";
+        error =
+            "bad first coefficient '" + Visible(k1) + "' (write it with a decimal point, e.g. 1.8)";
         return false;
     }
     if (!ParseCoefficient(k2, record.TerritoryK2)) {
-        error = "bad second coefficient '" + Visible(k2) + "' (write it with a decimal point, e.g. 1.8)";
+        error = "bad second coefficient '" + Visible(k2)
+            + "' (write it with a decimal point, e.g. 1.8)";
         return false;
     }
     return true;

@@ -2,8 +2,7 @@
 
 FakeCheckBox::FakeCheckBox(std::string name, bool enabled)
     : name_(std::move(name)), enabled_(enabled)
-{
-}
+{}
 
 void FakeCheckBox::SetChecked(bool checked)
 {

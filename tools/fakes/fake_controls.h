@@ -41,13 +41,12 @@ struct FakeControls {
 
     MainControls Refs()
     {
-        return {Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, KbmBox, BaseLabel,
-                MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel, Itogo};
+        return {Inostrannoe, BukBox,     NoLimit,  KnBox,      JurLico,     Transit,   KbmBox,
+                BaseLabel,   MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel, Itogo};
     }
 
 private:
-    template <class Box, class Controls>
-    static std::array<Box*, 6> BoxesOf(Controls& c)
+    template <class Box, class Controls> static std::array<Box*, 6> BoxesOf(Controls& c)
     {
         return {&c.Inostrannoe, &c.BukBox, &c.NoLimit, &c.KnBox, &c.JurLico, &c.Transit};
     }

@@ -2,8 +2,7 @@
 
 FakeLabel::FakeLabel(std::string name, std::string text)
     : name_(std::move(name)), text_(std::move(text))
-{
-}
+{}
 
 void FakeLabel::SetText(const std::string& utf8)
 {

@@ -28,7 +28,7 @@ void FakeWindow::StartJournal()
     for (FakeCheckBox* box : Boxes())
         box->SetJournal(&Journal);
     KbmBox.SetJournal(&Journal);
-    for (FakeLabel* label : {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel,
-                             &SrokLabel, &Itogo})
+    for (FakeLabel* label :
+         {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel, &SrokLabel, &Itogo})
         label->SetJournal(&Journal);
 }

@@ -12,7 +12,10 @@ namespace {
 
 using Dialog = ScriptedSelections::Dialog;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Words of a line separated by blanks, and the rest of the line after one blank.
 class Words {
@@ -68,8 +71,8 @@ int Integer(Words& w, std::string_view word, const char* what, int low, int high
     if (!digits || ec != std::errc() || ptr != end)
         w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a whole number");
     if (value < low || value > high)
-        w.Fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(low) +
-               "-" + std::to_string(high));
+        w.Fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(low)
+               + "-" + std::to_string(high));
     return value;
 }
 
@@ -97,7 +100,8 @@ void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)
             return;
         }
         const int row = Integer(w, w.Next("ROW"), "row", low, high);
-        if (dialog == Dialog::VehicleType && !VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
+        if (dialog == Dialog::VehicleType
+            && !VehicleTypeTable[static_cast<std::size_t>(row)].Choosable)
             w.Fail("row " + std::to_string(row) + " is a header and cannot be accepted");
         a.Answer = ScriptedSelections::AcceptRow(dialog, row);
     } else {
@@ -111,7 +115,7 @@ int ButtonNumber(Words& w, std::string_view word)
 {
     constexpr std::string_view Prefix = "Button";
     const bool named = word.size() == Prefix.size() + 1 && word.substr(0, Prefix.size()) == Prefix
-                       && word.back() >= '1' && word.back() <= '7';
+        && word.back() >= '1' && word.back() <= '7';
     if (!named)
         w.Fail("no button \"" + std::string(word) + "\"");
     return word.back() - '0';
@@ -129,7 +133,8 @@ void ParsePress(Words& w, ScriptAction& a)
     else if (*dialog == Dialog::Territory)
         ParseAnswer(w, a, *dialog, 0, 0);
     else
-        ParseAnswer(w, a, *dialog, 0, static_cast<int>(CoefficientTableOf(*dialog)->Rows.size()) - 1);
+        ParseAnswer(w, a, *dialog, 0,
+                    static_cast<int>(CoefficientTableOf(*dialog)->Rows.size()) - 1);
 }
 
 bool IsBoxName(std::string_view name)

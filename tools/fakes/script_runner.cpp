@@ -32,19 +32,11 @@ bool Click(const ScriptAction& a, FakeWindow& window)
 bool RunScriptAction(const ScriptAction& a, FakeWindow& window, std::ostream& out)
 {
     switch (a.What) {
-    case ScriptAction::Kind::Press:
-        return Press(a, window);
-    case ScriptAction::Kind::Click:
-        return Click(a, window);
-    case ScriptAction::Kind::Pick:
-        window.KbmBox.Pick(a.Index);
-        return true;
-    case ScriptAction::Kind::Separator:
-        window.Separator = a.Separator;
-        return false;
-    case ScriptAction::Kind::Dump:
-        out << Snapshot(window);
-        return false;
+    case ScriptAction::Kind::Press: return Press(a, window);
+    case ScriptAction::Kind::Click: return Click(a, window);
+    case ScriptAction::Kind::Pick: window.KbmBox.Pick(a.Index); return true;
+    case ScriptAction::Kind::Separator: window.Separator = a.Separator; return false;
+    case ScriptAction::Kind::Dump: out << Snapshot(window); return false;
     }
     return false;
 }

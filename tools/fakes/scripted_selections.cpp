@@ -8,18 +8,12 @@ const char* DialogName(ScriptedSelections::Dialog dialog)
 {
     using D = ScriptedSelections::Dialog;
     switch (dialog) {
-    case D::VehicleType:
-        return "SelectVehicleType";
-    case D::Territory:
-        return "SelectTerritory";
-    case D::Experience:
-        return "SelectExperience";
-    case D::Power:
-        return "SelectPower";
-    case D::Period:
-        return "SelectPeriod";
-    case D::Term:
-        return "SelectTerm";
+    case D::VehicleType: return "SelectVehicleType";
+    case D::Territory: return "SelectTerritory";
+    case D::Experience: return "SelectExperience";
+    case D::Power: return "SelectPower";
+    case D::Period: return "SelectPeriod";
+    case D::Term: return "SelectTerm";
     }
     return "?";
 }
@@ -28,18 +22,12 @@ std::optional<ScriptedSelections::Dialog> DialogOfButton(int button)
 {
     using D = ScriptedSelections::Dialog;
     switch (button) {
-    case 1:
-        return D::VehicleType;
-    case 3:
-        return D::Territory;
-    case 4:
-        return D::Experience;
-    case 5:
-        return D::Power;
-    case 6:
-        return D::Period;
-    case 7:
-        return D::Term;
+    case 1: return D::VehicleType;
+    case 3: return D::Territory;
+    case 4: return D::Experience;
+    case 5: return D::Power;
+    case 6: return D::Period;
+    case 7: return D::Term;
     }
     return std::nullopt;
 }
@@ -48,17 +36,12 @@ const CoefficientTable* CoefficientTableOf(ScriptedSelections::Dialog dialog)
 {
     using D = ScriptedSelections::Dialog;
     switch (dialog) {
-    case D::Experience:
-        return &KvsTable;
-    case D::Power:
-        return &KmTable;
-    case D::Period:
-        return &KsTable;
-    case D::Term:
-        return &KpTable;
+    case D::Experience: return &KvsTable;
+    case D::Power: return &KmTable;
+    case D::Period: return &KsTable;
+    case D::Term: return &KpTable;
     case D::VehicleType:
-    case D::Territory:
-        break;
+    case D::Territory: break;
     }
     return nullptr;
 }
@@ -79,7 +62,8 @@ ScriptedSelections::Answer ScriptedSelections::AcceptRow(Dialog of, int row)
     return a;
 }
 
-ScriptedSelections::Answer ScriptedSelections::AcceptTerritory(std::string name, double k1, double k2)
+ScriptedSelections::Answer ScriptedSelections::AcceptTerritory(std::string name, double k1,
+                                                               double k2)
 {
     Answer a;
     a.Of = Dialog::Territory;
@@ -93,7 +77,8 @@ ScriptedSelections::Answer ScriptedSelections::AcceptTerritory(std::string name,
 ScriptedSelections::Answer ScriptedSelections::Open(Dialog dialog)
 {
     if (!pending_ || pending_->Of != dialog)
-        throw std::logic_error(std::string(DialogName(dialog)) + " opened without a scripted answer");
+        throw std::logic_error(std::string(DialogName(dialog))
+                               + " opened without a scripted answer");
     opened_.push_back(dialog);
     Answer a = std::move(*pending_);
     pending_.reset();

@@ -16,8 +16,8 @@ public:
     struct Answer {
         Dialog Of = Dialog::VehicleType;
         bool Accept = false;
-        int Row = 0;          // list dialogs: the accepted table row
-        std::string Name;     // territory dialog
+        int Row = 0;       // list dialogs: the accepted table row
+        std::string Name;  // territory dialog
         double K1 = 0;
         double K2 = 0;
     };
