@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the territory file against the floor of reading the same bytes with
 // one read call into fresh memory: the records in place (ReadTerritoryFile, as
 // the dialog reads them) and the decoded list (LoadTerritoriesFrom). The ratios

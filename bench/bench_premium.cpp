@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One recalculation with its premium text against the bare product of the
 // coefficients it multiplies. Recalculate is private to the controller, so it is
 // reached the shortest way a user has: a pick in the class list runs

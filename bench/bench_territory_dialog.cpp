@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The territory dialog at scale, on the offscreen platform:
 // - a filter keystroke up to the repainted list: a first letter, texts that
 //   extend the one before (a miss among them), a Backspace and clearing. A

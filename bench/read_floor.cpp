@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/read_floor.h"
 
 #include <chrono>

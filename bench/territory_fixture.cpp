@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/territory_fixture.h"
 
 #include <array>

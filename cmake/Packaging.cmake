@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: cpack -G DEB in the build folder.
 # Everything goes under /usr: the program in /usr/libexec/osago2006 with its
 # Towns/city.dat beside it (the program looks for the file there) and a link to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows Cyrillic decoding, encoding and upper-casing against Qt's codec and
 // Qt's Unicode case rules.
 #include <QChar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strict conversion of a number text and the general form of label numbers.
 #include <cerrno>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed number texts at arbitrary doubles, against the slow reference.
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "slow_fixed_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The territory file reader on arbitrary file contents, both the records read
 // in place and the decoded list, and what the territory dialog and the window
 // do with each record: decode and upper-case the name, write both coefficients.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // map_wait SETTLE_MS PROGRAM [ARG...]
 // Starts PROGRAM on the X display of $DISPLAY and prints, on one line, the
 // milliseconds from just before its start until the server maps its first

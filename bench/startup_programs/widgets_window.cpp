@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window's widgets and nothing else: six check boxes, ten
 // labels, a list of fifteen classes and seven buttons, with texts of the same
 // lengths, in a window of the same size; no tables, no handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/error_box_text.h"
 
 QString ErrorBoxText(const QString& message)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/keyboard_layout.h"
 
 #include <QCoreApplication>

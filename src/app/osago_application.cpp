@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/osago_application.h"
 
 #include <QMessageBox>

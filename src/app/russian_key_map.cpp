@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/russian_key_map.h"
 
 #include <Qt>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/russian_keyboard_filter.h"
 
 #include <QCoreApplication>

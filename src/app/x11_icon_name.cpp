@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/x11_icon_name.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/bevel_panel.h"
 
 #include <QPainter>

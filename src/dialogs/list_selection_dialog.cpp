@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/list_selection_dialog.h"
 
 #include <QHeaderView>

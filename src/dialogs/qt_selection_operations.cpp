@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/qt_selection_operations.h"
 
 #include "dialogs/uSelBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/territory_filter.h"
 
 #include <algorithm>

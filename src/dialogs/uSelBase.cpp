@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/uSelBase.h"
 
 #include "tables/table_choice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/uSelCity.h"
 
 #include <QKeyEvent>

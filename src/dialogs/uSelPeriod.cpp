@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/uSelPeriod.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/premium.h"
 
 #include "engine/extended.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tariff_state.h"
 
 void TariffState::Reset()

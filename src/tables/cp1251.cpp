@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/cp1251.h"
 
 #include <algorithm>

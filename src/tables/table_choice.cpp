@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/table_choice.h"
 
 #include <stdexcept>

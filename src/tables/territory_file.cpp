@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/territory_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/territory_records.h"
 
 #include <algorithm>

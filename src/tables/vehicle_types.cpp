@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/vehicle_types.h"
 
 // The category letters "B" and "D" are Latin; the "С" of row 5 is Cyrillic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/exception_relay.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/main_controller.h"
 
 #include "engine/number_text.h"

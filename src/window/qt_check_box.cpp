@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/qt_check_box.h"
 
 #include <QCheckBox>

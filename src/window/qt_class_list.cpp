@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/qt_class_list.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Errors that escape an event handler: the application object catches them and
 // shows an error box with the message, and the program goes on.
 

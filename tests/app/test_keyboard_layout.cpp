@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Russian keyboard layout put in force by the program itself: Latin key
 // presses come out as the Russian ЙЦУКЕН layout gives them, by key place.
 

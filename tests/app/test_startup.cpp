@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start-up as main() runs it: the keyboard layout, the application and its
 // title, the one main window, the event loop and the exit code when it closes.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the built calculator on an Xvfb screen, saves a picture of its window
 # and checks the picture: the size of the window and more than a blank.
 #   xvfb_start.sh XVFB-SHOT PROGRAM OUT.png

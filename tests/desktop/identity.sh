@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The calculator's main X window as task bars see it: the icon name is the
 # window title, and the class is the desktop entry's StartupWMClass.
 #   identity.sh PROGRAM DESKTOP-ENTRY      (on a display: run it through xvfb_openbox.sh)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The calculator started where no display can be opened: exactly one line on
 # standard error and status 1 (Qt alone would abort with a core dump). An
 # explicit QT_QPA_PLATFORM is left to Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window and its dialogs on a real X server with a window
 // manager (run through xvfb_openbox.sh): the dialogs belong to the window and
 // are minimised with it, their frames are centred on the window's screen, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two monitors (the offscreen platform with two screens, two_screens.json): a
 // dialog opens centred on the monitor that the calculator window is on.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private Xvfb screen managed by openbox, as on a desktop
 # with a window manager: frames, transient dialogs, placement. The command gets
 # DISPLAY and QT_QPA_PLATFORM=xcb; the screen and the manager end with it.

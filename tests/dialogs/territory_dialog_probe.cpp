@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the territory dialog over the file named first, paints it, then types
 // each further argument as the filter text and waits for its rows. Prints the
 // row count after each step ("opened N", "filter N"); with --figures also the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five list dialogs driven through their operations with real key and mouse
 // events. Every operation starts with sentinel outputs, so a write on a path that
 // must write nothing shows.

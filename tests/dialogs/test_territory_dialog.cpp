@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The territory dialog driven through SelectTerritory with real key and mouse
 // events, over territory files written here into a temporary folder.
 

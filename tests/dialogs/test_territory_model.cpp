@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The territory list's filter over many names, against a plain per-name search
 // done with Qt's own upper-casing: the one-pass search through all names must
 // find exactly the names that hold the key, never a hit that runs from one name

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DSRC=DIR -P check_layers.cmake
 # Fails when a file under DIR (the src folder) includes a header of a layer above
 # its own. The layers, bottom-up, and what each may include:

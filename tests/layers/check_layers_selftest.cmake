@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCHECK=check_layers.cmake -DWORK=DIR -P check_layers_selftest.cmake
 # The layer check on small trees written into WORK: each case is one file with one
 # include, which the check must pass or fail.

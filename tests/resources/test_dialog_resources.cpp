@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every selection dialog opened and closed a thousand times through its
 // selection operation, as a dialog of a window: afterwards no file descriptor more is open, no widget is
 // left over and the heap has not grown. Run in the sanitizer build too, where

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DTOOL=calc-script -DSCRIPT=x.txt -DEXPECTED=x.out -DACTUAL=x.actual
 #       [-DSTDIN=ON] [-DREFUSED=ON] -P run_scenario.cmake
 # Runs the script (as an argument, or on stdin) and compares byte for byte: stdout

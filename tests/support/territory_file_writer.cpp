@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/territory_file_writer.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Driving real modal dialogs from QtTest on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what LoadTerritories finds beside this program: a line a record, the
 // name in hex, then the bit patterns of both coefficients in hex.
 #include <bit>

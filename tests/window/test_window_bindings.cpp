@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bindings of the main window: which gesture on which control reaches which
 // handler of the controller, and the event rule of the Qt controls underneath.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole calculation through the real window and the real dialogs, once with
 // the keyboard only and once with the mouse only: a passenger car of a natural
 // person (1980 roubles) in a territory of Kt 1.8 with young, new drivers

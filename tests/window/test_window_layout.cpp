@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as laid out: every control with its kind, text, place, font,
 // colours and tab order, and the window's own settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // calc-script: drives the calculator window's controller from a script, with the
 // selection dialogs replaced by scripted answers, and prints snapshots.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // citydat: prepares the territory file "city.dat" from a text file and prints
 // one back in the same text form.
 

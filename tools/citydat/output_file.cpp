@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "citydat/output_file.h"
 
 #include <cerrno>

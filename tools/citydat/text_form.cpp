@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "citydat/text_form.h"
 
 #include <bit>

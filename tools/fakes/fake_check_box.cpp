@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/fake_check_box.h"
 
 FakeCheckBox::FakeCheckBox(std::string name, bool enabled)

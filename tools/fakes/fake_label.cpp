@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/fake_label.h"
 
 FakeLabel::FakeLabel(std::string name, std::string text)

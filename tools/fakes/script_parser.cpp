@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/script_parser.h"
 
 #include <charconv>

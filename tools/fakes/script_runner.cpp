@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/script_runner.h"
 
 #include <stdexcept>

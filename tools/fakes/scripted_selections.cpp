@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/scripted_selections.h"
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the PNG sizes of the icon from osago2006.svg (needs librsvg2-bin).
 # The PNGs are kept in the tree so that a build needs no SVG renderer.
 set -euo pipefail
