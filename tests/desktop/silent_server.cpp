@@ -6,7 +6,7 @@
 //   silent_server tcp FIRST    TCP on 127.0.0.1, port 6000+N, N the first free from FIRST
 //   silent_server unix PATH    a Unix socket at PATH
 // Once it listens it prints N (or PATH) on a line, then runs until killed; the
-// socket file it made goes with it on SIGTERM, SIGINT or SIGHUP.
+// socket and lock files it made go with it on SIGTERM, SIGINT or SIGHUP.
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,12 +25,38 @@
 namespace {
 
 char socketFile[sizeof(sockaddr_un::sun_path)];
+char lockFile[64];
 
 void RemoveSocketAndEnd(int)
 {
     if (socketFile[0])
         unlink(socketFile);
+    if (lockFile[0])
+        unlink(lockFile);
     _exit(0);
+}
+
+// The lock file of display n, as X servers take it, so that an X server
+// starting meanwhile (Xvfb -displayfd) passes this number by.
+bool LockDisplay(int n)
+{
+    std::snprintf(lockFile, sizeof lockFile, "/tmp/.X%d-lock", n);
+    const int fd = open(lockFile, O_WRONLY | O_CREAT | O_EXCL, 0444);
+    if (fd < 0) {
+        lockFile[0] = 0;
+        return false;
+    }
+    char pid[16];
+    const int length = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+    const bool written = write(fd, pid, static_cast<size_t>(length)) == length;
+    close(fd);
+    return written;
+}
+
+void Unlock()
+{
+    unlink(lockFile);
+    lockFile[0] = 0;
 }
 
 bool ListenUnix(const std::string& path, int& fd)
@@ -67,12 +94,12 @@ int ListenX11(const std::string& kind, int first, int& fd)
 {
     mkdir("/tmp/.X11-unix", 01777);
     for (int n = first; n < first + 100; ++n) {
-        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (access(lock.c_str(), F_OK) == 0)
+        if (!LockDisplay(n))
             continue;
         if (kind == "tcp" ? ListenTcp(6000 + n, fd)
                           : ListenUnix("/tmp/.X11-unix/X" + std::to_string(n), fd))
             return n;
+        Unlock();
     }
     return -1;
 }
