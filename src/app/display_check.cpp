@@ -1,91 +1,88 @@
 // SPDX-License-Identifier: MIT
 #include "app/display_check.h"
 
-#include <QDir>
-#include <QLibraryInfo>
-#include <QStringList>
+#include <algorithm>
+#include <memory>
 
-#include <cstdlib>
-#include <string>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#ifdef OSAGO_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
+#include "app/child_probe.h"
+#include "app/display_probes.h"
 
 namespace {
 
-bool IsSet(const char* name)
+using Kind = PlatformCandidate::Kind;
+using Result = ChildProbe::Result;
+
+std::unique_ptr<ChildProbe> StartProbe(const PlatformCandidate& candidate)
 {
-    const char* value = std::getenv(name);
-    return value && *value;
+    if (candidate.target.empty() || candidate.kind == Kind::Other)
+        return nullptr;
+    return std::make_unique<ChildProbe>(
+        candidate.kind == Kind::X11 ? XDisplayOpens : WaylandCompositorAnswers, candidate.target);
 }
 
-// libxcb, which Qt's X platform itself connects with: the same parsing of
-// DISPLAY, the same transports and the same authorisation, so what opens
-// here opens for Qt.
-bool XDisplayAnswers()
+void Add(std::vector<MissingPiece>& missing, MissingPiece piece)
 {
-    if (!IsSet("DISPLAY"))
-        return false;
-#ifdef OSAGO_HAVE_XCB
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool open = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return open;
-#else
-    return true;  // left to Qt
-#endif
+    if (std::find(missing.begin(), missing.end(), piece) == missing.end())
+        missing.push_back(piece);
 }
 
-// A Wayland display is a Unix socket: WAYLAND_DISPLAY itself when it is an
-// absolute path, else that name in XDG_RUNTIME_DIR.
-bool WaylandDisplayAnswers()
+enum class Verdict { Opens, TryNext, Stuck };
+
+// What Qt makes of a platform whose server gave `answer`; what is missing goes into `missing`.
+Verdict Weigh(Kind kind, Result answer, std::vector<MissingPiece>& missing)
 {
-    if (!IsSet("WAYLAND_DISPLAY"))
-        return false;
-    std::string path = std::getenv("WAYLAND_DISPLAY");
-    if (path.front() != '/') {
-        if (!IsSet("XDG_RUNTIME_DIR"))
-            return false;
-        path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + path;
+    // Without its plugin Qt does not connect and goes on to the next platform.
+    const bool plugin = kind == Kind::X11 || QtHasWaylandPlatform();
+    if (answer == Result::Yes && plugin)
+        return Verdict::Opens;
+    if (answer != Result::Yes)
+        Add(missing, kind == Kind::X11 ? MissingPiece::XDisplay : MissingPiece::WaylandCompositor);
+    if (!plugin)
+        Add(missing, MissingPiece::WaylandPlugin);
+    // Qt would wait for ever on a server that does not answer.
+    return plugin && answer == Result::NoAnswer ? Verdict::Stuck : Verdict::TryNext;
+}
+
+const char* PieceText(MissingPiece piece)
+{
+    switch (piece) {
+    case MissingPiece::WaylandCompositor:
+        return "нет композитора Wayland (WAYLAND_DISPLAY не задан или недоступен)";
+    case MissingPiece::WaylandPlugin:
+        return "у Qt нет модуля платформы Wayland (пакет qt6-wayland)";
+    case MissingPiece::XDisplay: return "нет дисплея X11 (DISPLAY не задан или недоступен)";
     }
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool open = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return open;
-}
-
-// Qt's Wayland platforms are plugins of their own, often not installed; without
-// one Qt cannot use a compositor however well it answers.
-bool WaylandPlatformInstalled()
-{
-    QStringList folders =
-        qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    for (const QString& folder : folders)
-        if (!QDir(folder + QStringLiteral("/platforms"))
-                 .entryList({QStringLiteral("*qwayland*")}, QDir::Files)
-                 .isEmpty())
-            return true;
-    return false;
+    return "";
 }
 
 }  // namespace
 
-bool DisplayCanBeOpened()
+std::vector<MissingPiece> MissingDisplayPieces(int argc, char** argv, EnvironmentLookup environment)
 {
-    if (IsSet("QT_QPA_PLATFORM"))
-        return true;
-    return XDisplayAnswers() || (WaylandDisplayAnswers() && WaylandPlatformInstalled());
+    const std::vector<PlatformCandidate> candidates = PlatformsQtTries(argc, argv, environment);
+    std::vector<std::unique_ptr<ChildProbe>> probes;
+    for (const PlatformCandidate& candidate : candidates)
+        probes.push_back(StartProbe(candidate));
+    const auto deadline = std::chrono::steady_clock::now() + DisplayAnswerLimit;
+
+    std::vector<MissingPiece> missing;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].kind == Kind::Other)
+            return {};
+        const Result answer = probes[i] ? probes[i]->Await(deadline) : Result::No;
+        const Verdict verdict = Weigh(candidates[i].kind, answer, missing);
+        if (verdict == Verdict::Opens)
+            return {};
+        if (verdict == Verdict::Stuck)
+            break;
+    }
+    return missing;
+}
+
+std::string NoDisplayMessage(const std::vector<MissingPiece>& missing)
+{
+    std::string line = "Не удается открыть окно программы: ";
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        line += (i ? "; " : "") + std::string(PieceText(missing[i]));
+    return line + ".";
 }

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/display_check.h"
@@ -12,9 +13,10 @@
 
 int RunCalculator(int& argc, char** argv)
 {
-    // Qt would abort with a core dump; one plain line and status 1 instead.
-    if (!DisplayCanBeOpened()) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage);
+    // Qt would abort with a core dump, or wait for ever; one plain line and status 1 instead.
+    const std::vector<MissingPiece> missing = MissingDisplayPieces(argc, argv, std::getenv);
+    if (!missing.empty()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(missing).c_str());
         return 1;
     }
     // Put in force once the application object exists; without it the keys stay as they are.

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// A display server that never answers: it accepts every connection and holds it
+// open without writing a byte, so a client waiting for the server's first reply
+// waits for ever. The start-up tests point DISPLAY or WAYLAND_DISPLAY at it.
+//   silent_server x11 FIRST    a Unix socket /tmp/.X11-unix/XN, N the first free from FIRST
+//   silent_server tcp FIRST    TCP on 127.0.0.1, port 6000+N, N the first free from FIRST
+//   silent_server unix PATH    a Unix socket at PATH
+// Once it listens it prints N (or PATH) on a line, then runs until killed; the
+// socket and lock files it made go with it on SIGTERM, SIGINT or SIGHUP.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+char socketFile[sizeof(sockaddr_un::sun_path)];
+char lockFile[64];
+
+void RemoveSocketAndEnd(int)
+{
+    if (socketFile[0])
+        unlink(socketFile);
+    if (lockFile[0])
+        unlink(lockFile);
+    _exit(0);
+}
+
+// The lock file of display n, as X servers take it, so that an X server
+// starting meanwhile (Xvfb -displayfd) passes this number by.
+bool LockDisplay(int n)
+{
+    std::snprintf(lockFile, sizeof lockFile, "/tmp/.X%d-lock", n);
+    const int fd = open(lockFile, O_WRONLY | O_CREAT | O_EXCL, 0444);
+    if (fd < 0) {
+        lockFile[0] = 0;
+        return false;
+    }
+    char pid[16];
+    const int length = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+    const bool written = write(fd, pid, static_cast<size_t>(length)) == length;
+    close(fd);
+    return written;
+}
+
+void Unlock()
+{
+    unlink(lockFile);
+    lockFile[0] = 0;
+}
+
+bool ListenUnix(const std::string& path, int& fd)
+{
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return false;
+    }
+    path.copy(socketFile, path.size());
+    return listen(fd, 16) == 0;
+}
+
+bool ListenTcp(int port, int& fd)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return false;
+    }
+    return listen(fd, 16) == 0;
+}
+
+// The first display number from `first` on that no X server has taken.
+int ListenX11(const std::string& kind, int first, int& fd)
+{
+    mkdir("/tmp/.X11-unix", 01777);
+    for (int n = first; n < first + 100; ++n) {
+        if (!LockDisplay(n))
+            continue;
+        if (kind == "tcp" ? ListenTcp(6000 + n, fd)
+                          : ListenUnix("/tmp/.X11-unix/X" + std::to_string(n), fd))
+            return n;
+        Unlock();
+    }
+    return -1;
+}
+
+[[noreturn]] void HoldEveryConnection(int fd)
+{
+    std::vector<int> held;
+    for (;;) {
+        const int connection = accept(fd, nullptr, nullptr);
+        if (connection >= 0)
+            held.push_back(connection);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: silent_server x11|tcp FIRST | unix PATH\n");
+        return 2;
+    }
+    std::signal(SIGTERM, RemoveSocketAndEnd);
+    std::signal(SIGINT, RemoveSocketAndEnd);
+    std::signal(SIGHUP, RemoveSocketAndEnd);
+    const std::string kind = argv[1];
+    int fd = -1;
+    if (kind == "unix") {
+        if (!ListenUnix(argv[2], fd)) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        std::printf("%s\n", argv[2]);
+    } else {
+        const int n = ListenX11(kind, std::atoi(argv[2]), fd);
+        if (n < 0) {
+            std::fprintf(stderr, "silent_server: no free display number\n");
+            return 1;
+        }
+        std::printf("%d\n", n);
+    }
+    std::fflush(stdout);
+    HoldEveryConnection(fd);
+}
