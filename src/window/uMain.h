@@ -74,5 +74,7 @@ private:
     std::unique_ptr<MainController> controller_;
 };
 
-// The one main window of the program, set by start-up while it lives.
+// The form of the calculator window: the one TfrmMain of the program, set by
+// start-up while the window lives, so that the window can be reached by its
+// form name (from a debugger, say); nothing in the program needs to read it.
 extern TfrmMain* frmMain;
