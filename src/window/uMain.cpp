@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "dialogs/design_scale.h"
-#include "dialogs/qt_selection_operations.h"
 #include "dialogs/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
+#include "window/qt_selection_operations.h"
 #include "window/whole_area_check_box.h"
 
 TfrmMain* frmMain = nullptr;

@@ -8,7 +8,7 @@
 #include "fakes/fake_class_list.h"
 #include "fakes/fake_label.h"
 #include "tables/coefficient_tables.h"
-#include "window/main_controller.h"
+#include "window/controller/main_controller.h"
 
 // The window's controls as fakes, in their creation state.
 struct FakeControls {

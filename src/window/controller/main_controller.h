@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/selection_operations.h"
 #include "engine/premium.h"
 #include "engine/tariff_state.h"
-#include "window/controls.h"
+#include "window/controller/controls.h"
+#include "window/controller/selection_operations.h"
 
 // The controls of the calculator window, as the controller reaches them.
 struct MainControls {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/main_controller.h"
+#include "window/controller/main_controller.h"
 
 #include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
