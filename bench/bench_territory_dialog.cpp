@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -161,6 +162,11 @@ struct BareDialog {
         layout->setContentsMargins(0, 0, 0, 0);
         view = new QTableView(&dialog);
         layout->addWidget(view);
+        // The dialog's own list hides its row header and fixes the row height, so
+        // the floor does too: otherwise it pays for sizing every row and is soft.
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(17);
         view->setModel(&model);
         dialog.resize(517, 229);
     }

@@ -21,12 +21,17 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The program being timed; every way out of map_wait ends it first, so that a
+// failed run never leaves it running on the display.
+pid_t child = -1;
 
 long PeakResidentKb(pid_t pid)
 {
@@ -42,6 +47,31 @@ void End(pid_t pid)
 {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    child = -1;
+}
+
+// A window can be gone, or be an InputOnly one (D-Bus's, for one), before its
+// damage is asked for; such a refusal concerns only that window. Any other
+// error ends the run.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadMatch || error->error_code == BadWindow
+        || error->error_code == BadDrawable)
+        return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "map_wait: X error: %s\n", text);
+    if (child > 0)
+        End(child);
+    std::_Exit(1);
+}
+
+int OnXConnectionLost(Display*)
+{
+    std::fprintf(stderr, "map_wait: the connection to the display was lost\n");
+    if (child > 0)
+        End(child);
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -60,6 +90,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int settleMs = std::atoi(argv[1]);
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "map_wait: cannot open the display\n");
@@ -77,6 +109,9 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // Ended with map_wait however it ends, and never writing into map_wait's figures.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execv(argv[2], argv + 2);
         _exit(127);
     }
@@ -84,6 +119,7 @@ int main(int argc, char** argv)
         std::perror("map_wait: fork");
         return 2;
     }
+    child = pid;
 
     const auto deadline = start + std::chrono::seconds(20);
     pollfd connection{ConnectionNumber(display), POLLIN, 0};

@@ -6,9 +6,8 @@
 class QWidget;
 
 // The windows were designed at 96 dots per inch. Every designed place, size and
-// text height goes through Scaled, so that the calculator window and its dialogs
-// keep their proportions, and their proportions to each other, on a screen of
-// another logical resolution.
+// text height goes through Scaled, so that every window keeps its proportions,
+// and its proportions to the others, on a screen of another logical resolution.
 
 // The logical dpi over 96 of the screen that the widget is on (for a window not
 // yet shown, the screen that its place lies on), the primary screen's without

@@ -8,7 +8,7 @@
 // operations receive references to them as their outputs.
 struct TariffState {
     double TerritoryK1 = 0;  // territory coefficient for every vehicle but tractors
-    double TerritoryK2 = 0;  // territory coefficient for the tractor rows 13 and 14
+    double TerritoryK2 = 0;  // territory coefficient for tractors and self-propelled machines
     bool IsTractor = false;
     std::uint8_t VehicleRow = 0;  // 0: no vehicle type chosen
     double BaseRate = 0;          // roubles

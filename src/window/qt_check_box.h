@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "window/controls.h"
+#include "window/controller/controls.h"
 
 class QCheckBox;
 

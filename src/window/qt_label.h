@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window/controls.h"
+#include "window/controller/controls.h"
 
 class QLabel;
 

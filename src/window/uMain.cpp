@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "dialogs/design_scale.h"
-#include "dialogs/qt_selection_operations.h"
 #include "dialogs/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
+#include "window/qt_selection_operations.h"
 #include "window/whole_area_check_box.h"
 
 TfrmMain* frmMain = nullptr;
@@ -61,32 +61,37 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     SetUpWindow();
     CreateControls();
     SetTabOrder();
+    BindControls();
+    BindButtons();
+    controller_->FormCreate();
+}
 
-    inostrannoe_ = std::make_unique<QtCheckBox>(*Inostrannoe);
-    bukBox_ = std::make_unique<QtCheckBox>(*BukBox);
-    noLimit_ = std::make_unique<QtCheckBox>(*NoLimit);
-    knBox_ = std::make_unique<QtCheckBox>(*KnBox);
-    jurLico_ = std::make_unique<QtCheckBox>(*JurLico);
-    transit_ = std::make_unique<QtCheckBox>(*Transit);
-    kbmBox_ = std::make_unique<QtClassList>(*KbmBox);
-    baseLabel_ = std::make_unique<QtLabel>(*BaseLabel);
-    mestoLabel_ = std::make_unique<QtLabel>(*MestoLabel);
-    expLabel_ = std::make_unique<QtLabel>(*ExpLabel);
-    powerLabel_ = std::make_unique<QtLabel>(*PowerLabel);
-    periodLabel_ = std::make_unique<QtLabel>(*PeriodLabel);
-    srokLabel_ = std::make_unique<QtLabel>(*SrokLabel);
-    itogo_ = std::make_unique<QtLabel>(*Itogo, QtLabel::Sizing::FitText);
-    itogo_->Fit();
+void TfrmMain::BindControls()
+{
+#define OSAGO_BIND_CHECK_BOX(name, enabled, handler)                                               \
+    name->setEnabled(enabled);                                                                     \
+    name##Binding_ = std::make_unique<QtCheckBox>(*name);
+    OSAGO_CHECK_BOXES(OSAGO_BIND_CHECK_BOX)
+#undef OSAGO_BIND_CHECK_BOX
+    KbmBoxBinding_ = std::make_unique<QtClassList>(*KbmBox);
+    // The premium sizes itself to its text; the choice labels keep their boxes.
+#define OSAGO_BIND_LABEL(name, text)                                                               \
+    name->setText(Text(text));                                                                     \
+    name##Binding_ = std::make_unique<QtLabel>(                                                    \
+        *name, name == Itogo ? QtLabel::Sizing::FitText : QtLabel::Sizing::Fixed);
+    OSAGO_LABELS(OSAGO_BIND_LABEL)
+#undef OSAGO_BIND_LABEL
+    ItogoBinding_->Fit();
 
-    const MainControls controls{*inostrannoe_, *bukBox_,      *noLimit_,   *knBox_,      *jurLico_,
-                                *transit_,     *kbmBox_,      *baseLabel_, *mestoLabel_, *expLabel_,
-                                *powerLabel_,  *periodLabel_, *srokLabel_, *itogo_};
+#define OSAGO_CHECK_BOX_REF(name, enabled, handler) *name##Binding_,
+#define OSAGO_LABEL_REF(name, text) *name##Binding_,
+    const MainControls controls{OSAGO_CHECK_BOXES(OSAGO_CHECK_BOX_REF) * KbmBoxBinding_,
+                                OSAGO_LABELS(OSAGO_LABEL_REF)};
+#undef OSAGO_CHECK_BOX_REF
+#undef OSAGO_LABEL_REF
     // The separator is read from the locale at every use.
     controller_ = std::make_unique<MainController>(
         controls, *selections_, [] { return QLocale().decimalPoint().toStdString(); });
-    BindButtons();
-
-    controller_->FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -159,7 +164,6 @@ void TfrmMain::CreateControls()
     Inostrannoe->setToolTip(Text("Зарегистрир. в иностр. госуд-ве или имеет иностранные "
                                  "транзитные номера или собственник - иностранец"));
     BukBox = checkBox("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209);
-    BukBox->setEnabled(false);
     NoLimit =
         checkBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8, 36, 330);
     KnBox = checkBox("KnBox", "Есть грубые нарушения", 8, 53, 153);
@@ -195,7 +199,7 @@ void TfrmMain::CreateControls()
     Label1 = label("Label1", "Тариф:", QRect(8, 313, 70, 24));
     Label1->setFont(totalFont);
     SetTextColour(*Label1, Qt::black);
-    Itogo = label("Itogo", "0", QRect(80, 313, 12, 24));
+    Itogo = label("Itogo", "", QRect(80, 313, 12, 24));
     Itogo->setFont(totalFont);
     SetTextColour(*Itogo, TotalGreen);
     // Four blanks in red: nothing ever writes it.
@@ -216,16 +220,13 @@ void TfrmMain::SetTabOrder()
 
 void TfrmMain::BindButtons()
 {
-    using Handler = void (MainController::*)();
-    const std::pair<QPushButton*, Handler> bindings[] = {
-        {Button1, &MainController::Button1Click}, {Button2, &MainController::Button2Click},
-        {Button3, &MainController::Button3Click}, {Button4, &MainController::Button4Click},
-        {Button5, &MainController::Button5Click}, {Button6, &MainController::Button6Click},
-        {Button7, &MainController::Button7Click},
-    };
+#define OSAGO_QT_BUTTON_POINTER(name, handler, opens) name,
+    QPushButton* const buttons[] = {OSAGO_BUTTONS(OSAGO_QT_BUTTON_POINTER)};
+#undef OSAGO_QT_BUTTON_POINTER
     MainController* const c = controller_.get();
-    for (const auto& [button, handler] : bindings) {
-        connect(button, &QPushButton::clicked, this, [c, handler = handler] {
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const auto handler = MainButtons[i].Click;
+        connect(buttons[i], &QPushButton::clicked, this, [c, handler] {
             ExceptionRelay::RunFromToolkit([c, handler] { (c->*handler)(); });
         });
     }

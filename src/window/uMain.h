@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "dialogs/selection_operations.h"
-#include "window/main_controller.h"
+#include "window/controller/main_controller.h"
+#include "window/controller/selection_operations.h"
 #include "window/qt_check_box.h"
 #include "window/qt_class_list.h"
 #include "window/qt_label.h"
@@ -33,46 +33,44 @@ public:
     MainController& Controller() { return *controller_; }
 
     // The controls, children of the window, named after themselves (objectName too).
-    QCheckBox* Inostrannoe;
-    QCheckBox* BukBox;
-    QCheckBox* NoLimit;
-    QCheckBox* KnBox;
-    QCheckBox* JurLico;
-    QCheckBox* Transit;
-    QLabel* TSClassLabel;
-    QComboBox* KbmBox;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QPushButton* Button7;
-    QLabel* BaseLabel;
-    QLabel* MestoLabel;
-    QLabel* ExpLabel;
-    QLabel* PowerLabel;
-    QLabel* PeriodLabel;
-    QLabel* SrokLabel;
-    QLabel* Label1;
-    QLabel* Itogo;
-    QLabel* Warnings;
-    QPushButton* Button2;
+#define OSAGO_QT_CHECK_BOX(name, enabled, handler) QCheckBox* name = nullptr;
+    OSAGO_CHECK_BOXES(OSAGO_QT_CHECK_BOX)
+#undef OSAGO_QT_CHECK_BOX
+    QComboBox* KbmBox = nullptr;
+#define OSAGO_QT_LABEL(name, text) QLabel* name = nullptr;
+    OSAGO_LABELS(OSAGO_QT_LABEL)
+#undef OSAGO_QT_LABEL
+#define OSAGO_QT_BUTTON(name, handler, opens) QPushButton* name = nullptr;
+    OSAGO_BUTTONS(OSAGO_QT_BUTTON)
+#undef OSAGO_QT_BUTTON
+    // Never written by the controller.
+    QLabel* TSClassLabel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Warnings = nullptr;
 
 private:
     int Px(int layoutPixels) const;
     void SetUpWindow();
     void CreateControls();
     void SetTabOrder();
+    void BindControls();
     void BindButtons();
 
     double scale_ = 1;
     std::unique_ptr<SelectionOperations> selections_;
-    std::unique_ptr<QtCheckBox> inostrannoe_, bukBox_, noLimit_, knBox_, jurLico_, transit_;
-    std::unique_ptr<QtClassList> kbmBox_;
-    std::unique_ptr<QtLabel> baseLabel_, mestoLabel_, expLabel_, powerLabel_, periodLabel_,
-        srokLabel_, itogo_;
+    // The controls as the controller sees them.
+#define OSAGO_QT_CHECK_BOX_BINDING(name, enabled, handler)                                         \
+    std::unique_ptr<QtCheckBox> name##Binding_;
+    OSAGO_CHECK_BOXES(OSAGO_QT_CHECK_BOX_BINDING)
+#undef OSAGO_QT_CHECK_BOX_BINDING
+    std::unique_ptr<QtClassList> KbmBoxBinding_;
+#define OSAGO_QT_LABEL_BINDING(name, text) std::unique_ptr<QtLabel> name##Binding_;
+    OSAGO_LABELS(OSAGO_QT_LABEL_BINDING)
+#undef OSAGO_QT_LABEL_BINDING
     std::unique_ptr<MainController> controller_;
 };
 
-// The one main window of the program, set by start-up while it lives.
+// The form of the calculator window: the one TfrmMain of the program, set by
+// start-up while the window lives, so that the window can be reached by its
+// form name (from a debugger, say); nothing in the program needs to read it.
 extern TfrmMain* frmMain;

@@ -18,7 +18,6 @@
 #include <limits>
 
 #include "dialogs/bevel_panel.h"
-#include "dialogs/qt_selection_operations.h"
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
 #include "support/territory_file_writer.h"
@@ -704,24 +703,6 @@ private slots:
         QVERIFY2(opened > 0 && opened <= size / qint64(TerritoryRecordSize), qPrintable(lines[0]));
         QCOMPARE(lines[1], QString("filter 1"));
         QCOMPARE(lines[2], QString("filter %1").arg(opened));
-    }
-
-    void operationsUseTheirTerritoryFile()
-    {
-        const QString path = WriteFile(NoOthers);
-        QtSelectionOperations operations(path.toStdString());
-        uitest::WhenModalOpen([&](QWidget* dialog) {
-            TfrmSelCity* d = City(dialog);
-            QTest::keyClick(d->Filter, Qt::Key_Down);
-            QTest::keyClick(d->Filter, Qt::Key_Down);
-            QTest::keyClick(d->Filter, Qt::Key_Return);
-        });
-        std::string name = SentinelName;
-        double k1 = SentinelK, k2 = SentinelK;
-        QVERIFY(operations.SelectTerritory(name, k1, k2));
-        QCOMPARE(QString::fromStdString(name), QString("Тула"));
-        QCOMPARE(k1, 1.1);
-        QCOMPARE(k2, 0.7);
     }
 };
 

@@ -2,23 +2,40 @@
 # cmake -DSRC=DIR -P check_layers.cmake
 # Fails when a file under DIR (the src folder) includes a header of a layer above
 # its own. The layers, bottom-up, and what each may include:
-#   engine   engine                       (standard library only)
-#   tables   engine tables                (standard library only)
-#   dialogs  engine tables dialogs
-#   window   engine tables dialogs window (the window binds the dialogs; they never see it)
-#   app      all of them
-# An include in quotes names its layer ("engine/premium.h"); a file outside these
-# folders, an include in quotes that names no layer, and a Qt header in engine or
-# tables fail too. tools/, tests/, bench/ and fuzz/ may use every layer and are not read.
+#   engine      engine                        (standard library only)
+#   tables      engine tables                 (standard library only)
+#   dialogs     engine tables dialogs
+#   controller  engine tables controller      (window/controller: standard library only)
+#   window      all of the above and window   (binds the controller to the dialogs;
+#                                              neither of them sees the window)
+#   app         all of them
+# An include in quotes names its layer ("engine/premium.h", the controller's
+# "window/controller/main_controller.h"); a file outside these folders, an include
+# in quotes that names no layer, and a Qt header in engine, tables or the
+# controller fail too. tools/, tests/, bench/ and fuzz/ may use every layer and are not read.
 cmake_minimum_required(VERSION 3.25)
 
-set(layers engine tables dialogs window app)
+set(layers engine tables dialogs controller window app)
 set(allowed_engine engine)
 set(allowed_tables engine tables)
 set(allowed_dialogs engine tables dialogs)
-set(allowed_window engine tables dialogs window)
-set(allowed_app engine tables dialogs window app)
-set(std_only engine tables)
+set(allowed_controller engine tables controller)
+set(allowed_window engine tables dialogs controller window)
+set(allowed_app engine tables dialogs controller window app)
+set(std_only engine tables controller)
+
+# The layer of a path under src/ or of an include: its first folder, but
+# window/controller/ is the controller's own, and a top folder "controller"
+# is none.
+function(layer_of path out)
+  string(REGEX MATCH "^[^/]+" first "${path}")
+  if(path MATCHES "^window/controller/")
+    set(first controller)
+  elseif(first STREQUAL "controller")
+    set(first "")
+  endif()
+  set(${out} "${first}" PARENT_SCOPE)
+endfunction()
 
 if(NOT IS_DIRECTORY "${SRC}")
   message(FATAL_ERROR "usage: cmake -DSRC=DIR -P check_layers.cmake (no folder ${SRC})")
@@ -28,8 +45,8 @@ set(faults "")
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 list(SORT files)
 foreach(file ${files})
-  string(REGEX MATCH "^[^/]+" layer "${file}")
-  if(NOT layer IN_LIST layers OR file STREQUAL layer)
+  layer_of("${file}" layer)
+  if(NOT layer IN_LIST layers OR NOT file MATCHES "/")
     list(APPEND faults "${file}: not in a layer folder (${layers})")
     continue()
   endif()
@@ -41,11 +58,13 @@ foreach(file ${files})
     endif()
     set(quoted "${CMAKE_MATCH_1}")
     set(header "${CMAKE_MATCH_2}")
-    string(REGEX MATCH "^[^/]+/" top "${header}")
-    string(REPLACE "/" "" top "${top}")
+    set(top "")
+    if(header MATCHES "/")
+      layer_of("${header}" top)
+    endif()
     if(top IN_LIST layers)
       if(NOT top IN_LIST allowed_${layer})
-        list(APPEND faults "${file}: includes ${header} of the layer ${top}, above ${layer}")
+        list(APPEND faults "${file}: includes ${header} of the layer ${top}, which ${layer} may not use")
       endif()
     elseif(quoted STREQUAL "\"")
       list(APPEND faults "${file}: the include \"${header}\" names no layer")

@@ -20,10 +20,10 @@
 
 #include <malloc.h>
 
-#include "dialogs/qt_selection_operations.h"
 #include "support/territory_file_writer.h"
 #include "support/text.h"
 #include "support/uitest.h"
+#include "window/qt_selection_operations.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSAGO_ASAN 1

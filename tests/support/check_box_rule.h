@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controls.h"
+#include "window/controller/controls.h"
 
 namespace support {
 

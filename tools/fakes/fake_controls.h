@@ -8,28 +8,31 @@
 #include "fakes/fake_class_list.h"
 #include "fakes/fake_label.h"
 #include "tables/coefficient_tables.h"
-#include "window/main_controller.h"
+#include "window/controller/main_controller.h"
 
 // The window's controls as fakes, in their creation state.
 struct FakeControls {
-    FakeCheckBox Inostrannoe{"Inostrannoe"};
-    FakeCheckBox BukBox{"BukBox", false};
-    FakeCheckBox NoLimit{"NoLimit"};
-    FakeCheckBox KnBox{"KnBox"};
-    FakeCheckBox JurLico{"JurLico"};
-    FakeCheckBox Transit{"Transit"};
+#define OSAGO_FAKE_CHECK_BOX(name, enabled, handler) FakeCheckBox name{#name, enabled};
+    OSAGO_CHECK_BOXES(OSAGO_FAKE_CHECK_BOX)
+#undef OSAGO_FAKE_CHECK_BOX
     FakeClassList KbmBox{"KbmBox", KbmClassCount, KbmInitialClass};
-    FakeLabel BaseLabel{"BaseLabel"};
-    FakeLabel MestoLabel{"MestoLabel"};
-    FakeLabel ExpLabel{"ExpLabel"};
-    FakeLabel PowerLabel{"PowerLabel"};
-    FakeLabel PeriodLabel{"PeriodLabel"};
-    FakeLabel SrokLabel{"SrokLabel"};
-    FakeLabel Itogo{"Itogo", "0"};
+#define OSAGO_FAKE_LABEL(name, text) FakeLabel name{#name, text};
+    OSAGO_LABELS(OSAGO_FAKE_LABEL)
+#undef OSAGO_FAKE_LABEL
 
-    // The six check boxes in the window's order; scripts and snapshots name them so.
-    std::array<FakeCheckBox*, 6> Boxes() { return BoxesOf<FakeCheckBox>(*this); }
-    std::array<const FakeCheckBox*, 6> Boxes() const { return BoxesOf<const FakeCheckBox>(*this); }
+#define OSAGO_COUNT_CHECK_BOX(name, enabled, handler) +1
+    static constexpr std::size_t BoxCount = 0 OSAGO_CHECK_BOXES(OSAGO_COUNT_CHECK_BOX);
+#undef OSAGO_COUNT_CHECK_BOX
+
+    // The check boxes in the window's order; scripts and snapshots name them so.
+    std::array<FakeCheckBox*, BoxCount> Boxes()
+    {
+        return BoxesOf<FakeCheckBox>(*this);
+    }
+    std::array<const FakeCheckBox*, BoxCount> Boxes() const
+    {
+        return BoxesOf<const FakeCheckBox>(*this);
+    }
 
     // The check box of that name, or nullptr.
     FakeCheckBox* Box(std::string_view name)
@@ -42,13 +45,18 @@ struct FakeControls {
 
     MainControls Refs()
     {
-        return {Inostrannoe, BukBox,     NoLimit,  KnBox,      JurLico,     Transit,   KbmBox,
-                BaseLabel,   MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel, Itogo};
+#define OSAGO_CHECK_BOX_REF(name, enabled, handler) name,
+#define OSAGO_LABEL_REF(name, text) name,
+        return {OSAGO_CHECK_BOXES(OSAGO_CHECK_BOX_REF) KbmBox, OSAGO_LABELS(OSAGO_LABEL_REF)};
+#undef OSAGO_CHECK_BOX_REF
+#undef OSAGO_LABEL_REF
     }
 
 private:
-    template <class Box, class Controls> static std::array<Box*, 6> BoxesOf(Controls& c)
+    template <class Box, class Controls> static std::array<Box*, BoxCount> BoxesOf(Controls& c)
     {
-        return {&c.Inostrannoe, &c.BukBox, &c.NoLimit, &c.KnBox, &c.JurLico, &c.Transit};
+#define OSAGO_CHECK_BOX_POINTER(name, enabled, handler) &c.name,
+        return {OSAGO_CHECK_BOXES(OSAGO_CHECK_BOX_POINTER)};
+#undef OSAGO_CHECK_BOX_POINTER
     }
 };

@@ -12,15 +12,9 @@ FakeWindow::FakeWindow() : Controller(Refs(), Selections, [this] { return Separa
 
 bool FakeWindow::Press(int button)
 {
-    using Handler = void (MainController::*)();
-    static constexpr Handler clicks[] = {
-        &MainController::Button1Click, &MainController::Button2Click, &MainController::Button3Click,
-        &MainController::Button4Click, &MainController::Button5Click, &MainController::Button6Click,
-        &MainController::Button7Click,
-    };
-    if (button < 1 || button > static_cast<int>(std::size(clicks)))
+    if (button < 1 || button > static_cast<int>(std::size(MainButtons)))
         return false;
-    (Controller.*clicks[button - 1])();
+    (Controller.*MainButtons[button - 1].Click)();
     return true;
 }
 
@@ -29,7 +23,7 @@ void FakeWindow::StartJournal()
     for (FakeCheckBox* box : Boxes())
         box->SetJournal(&Journal);
     KbmBox.SetJournal(&Journal);
-    for (FakeLabel* label :
-         {&BaseLabel, &MestoLabel, &ExpLabel, &PowerLabel, &PeriodLabel, &SrokLabel, &Itogo})
-        label->SetJournal(&Journal);
+#define OSAGO_JOURNAL_LABEL(name, text) name.SetJournal(&Journal);
+    OSAGO_LABELS(OSAGO_JOURNAL_LABEL)
+#undef OSAGO_JOURNAL_LABEL
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fakes/scripted_selections.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "tables/table_choice.h"
+#include "window/controller/main_controller.h"
 
 const char* DialogName(ScriptedSelections::Dialog dialog)
 {
@@ -21,30 +23,9 @@ const char* DialogName(ScriptedSelections::Dialog dialog)
 
 std::optional<ScriptedSelections::Dialog> DialogOfButton(int button)
 {
-    using D = ScriptedSelections::Dialog;
-    switch (button) {
-    case 1: return D::VehicleType;
-    case 3: return D::Territory;
-    case 4: return D::Experience;
-    case 5: return D::Power;
-    case 6: return D::Period;
-    case 7: return D::Term;
-    }
-    return std::nullopt;
-}
-
-const CoefficientTable* CoefficientTableOf(ScriptedSelections::Dialog dialog)
-{
-    using D = ScriptedSelections::Dialog;
-    switch (dialog) {
-    case D::Experience: return &KvsTable;
-    case D::Power: return &KmTable;
-    case D::Period: return &KsTable;
-    case D::Term: return &KpTable;
-    case D::VehicleType:
-    case D::Territory: break;
-    }
-    return nullptr;
+    if (button < 1 || button > static_cast<int>(std::size(MainButtons)))
+        return std::nullopt;
+    return MainButtons[button - 1].Opens;
 }
 
 ScriptedSelections::Answer ScriptedSelections::Cancel(Dialog of)

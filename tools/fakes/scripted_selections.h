@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/selection_operations.h"
 #include "tables/coefficient_tables.h"
+#include "window/controller/selection_operations.h"
 
 // The six selection dialogs replaced by answers given in advance. An accepted list
 // row is turned into outputs by the same code the real dialogs use.
 class ScriptedSelections : public SelectionOperations {
 public:
-    enum class Dialog { VehicleType, Territory, Experience, Power, Period, Term };
+    using Dialog = Selection;
 
     struct Answer {
         Dialog Of = Dialog::VehicleType;
@@ -59,7 +59,3 @@ const char* DialogName(ScriptedSelections::Dialog dialog);
 // The dialog that choice button N of the window opens; none for Button2 ("Новый
 // расчет") and for numbers that name no button.
 std::optional<ScriptedSelections::Dialog> DialogOfButton(int button);
-
-// The table a coefficient dialog lists; nullptr for the vehicle type and
-// territory dialogs.
-const CoefficientTable* CoefficientTableOf(ScriptedSelections::Dialog dialog);

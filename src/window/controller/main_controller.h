@@ -1,30 +1,28 @@
 // SPDX-License-Identifier: MIT
+// The calculator window's behaviour as a controller free of any toolkit, the
+// controls it reaches and the table of its buttons.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "dialogs/selection_operations.h"
 #include "engine/premium.h"
 #include "engine/tariff_state.h"
-#include "window/controls.h"
+#include "window/controller/controls.h"
+#include "window/controller/selection_operations.h"
+#include "window/controller/window_controls.h"
 
-// The controls of the calculator window, as the controller reaches them.
+// The controls of the calculator window, as the controller reaches them: the
+// check boxes, the class list, then the labels, each in the lists' order.
 struct MainControls {
-    CheckBox& Inostrannoe;
-    CheckBox& BukBox;
-    CheckBox& NoLimit;
-    CheckBox& KnBox;
-    CheckBox& JurLico;
-    CheckBox& Transit;
+#define OSAGO_CHECK_BOX_MEMBER(name, enabled, handler) CheckBox& name;
+    OSAGO_CHECK_BOXES(OSAGO_CHECK_BOX_MEMBER)
+#undef OSAGO_CHECK_BOX_MEMBER
     ClassList& KbmBox;
-    Label& BaseLabel;
-    Label& MestoLabel;
-    Label& ExpLabel;
-    Label& PowerLabel;
-    Label& PeriodLabel;
-    Label& SrokLabel;
-    Label& Itogo;
+#define OSAGO_LABEL_MEMBER(name, text) Label& name;
+    OSAGO_LABELS(OSAGO_LABEL_MEMBER)
+#undef OSAGO_LABEL_MEMBER
 };
 
 // The calculator window's behaviour, free of any toolkit: every user action
@@ -59,12 +57,13 @@ public:
     double Tariff() const { return tariff_; }
 
 private:
-    using Selection = bool (SelectionOperations::*)(std::string& caption, double& coefficient);
+    using CoefficientSelection = bool (SelectionOperations::*)(std::string& caption,
+                                                               double& coefficient);
 
     void Recalculate();
     // Opens a coefficient dialog; an accepted row shows in the label as
     // "caption  (coefficient)" and the premium is computed again.
-    void ChooseCoefficient(Selection select, double& coefficient, Label& label);
+    void ChooseCoefficient(CoefficientSelection select, double& coefficient, Label& label);
     void TakeKtFromTerritory();              // TerritoryK2 for tractors, TerritoryK1 otherwise
     std::string Number(double value) const;  // label numbers in the general form
 
@@ -73,4 +72,18 @@ private:
     std::function<std::string()> separator_;
     TariffState state_;
     double tariff_ = 0;  // the last computed premium, beside the state
+};
+
+// A button of the window: its name, the handler of a press and the selection it
+// opens (none for "Новый расчет").
+struct MainButton {
+    const char* Name;
+    void (MainController::*Click)();
+    std::optional<Selection> Opens;
+};
+
+inline constexpr MainButton MainButtons[] = {
+#define OSAGO_BUTTON_ENTRY(name, handler, opens) {#name, &MainController::handler, opens},
+    OSAGO_BUTTONS(OSAGO_BUTTON_ENTRY)
+#undef OSAGO_BUTTON_ENTRY
 };

@@ -4,6 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "tables/coefficient_tables.h"
+
+// The six selections, by what each chooses.
+enum class Selection { VehicleType, Territory, Experience, Power, Period, Term };
+
+// The table a coefficient selection lists; nullptr for the vehicle type and the
+// territory.
+const CoefficientTable* CoefficientTableOf(Selection selection);
+
 // The six selection dialogs as the calculator window calls them. Each shows its
 // dialog modally and returns true only when the user accepted a row; only then
 // are its outputs written (straight into the caller's variables). On false

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/qt_selection_operations.h"
+#include "window/qt_selection_operations.h"
 
 #include "dialogs/uSelBase.h"
 #include "dialogs/uSelCity.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/main_controller.h"
+#include "window/controller/main_controller.h"
 
 #include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
@@ -9,12 +9,9 @@ MainController::MainController(const MainControls& controls, SelectionOperations
                                std::function<std::string()> decimalSeparator)
     : c_(controls), selections_(selections), separator_(std::move(decimalSeparator))
 {
-    c_.Inostrannoe.OnToggled([this] { InostrannoeClick(); });
-    c_.BukBox.OnToggled([this] { BukBoxClick(); });
-    c_.NoLimit.OnToggled([this] { NoLimitClick(); });
-    c_.KnBox.OnToggled([this] { KnBoxClick(); });
-    c_.JurLico.OnToggled([this] { JurLicoClick(); });
-    c_.Transit.OnToggled([this] { TransitClick(); });
+#define OSAGO_BIND_CHECK_BOX(name, enabled, handler) c_.name.OnToggled([this] { handler(); });
+    OSAGO_CHECK_BOXES(OSAGO_BIND_CHECK_BOX)
+#undef OSAGO_BIND_CHECK_BOX
     c_.KbmBox.OnUserPick([this] { KbmBoxChange(); });
 }
 
@@ -102,7 +99,8 @@ void MainController::Button3Click()
     Recalculate();
 }
 
-void MainController::ChooseCoefficient(Selection select, double& coefficient, Label& label)
+void MainController::ChooseCoefficient(CoefficientSelection select, double& coefficient,
+                                       Label& label)
 {
     std::string caption;
     if (!(selections_.*select)(caption, coefficient))

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "dialogs/selection_operations.h"
+#include "window/controller/selection_operations.h"
 
 class QWidget;
 
