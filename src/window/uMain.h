@@ -64,6 +64,9 @@ private:
     void CreateControls();
     void SetTabOrder();
     void BindButtons();
+    void TellChoices();
+    void SetUpPremiumCopy();
+    void CopyPremium();
 
     double scale_ = 1;
     std::unique_ptr<SelectionOperations> selections_;
