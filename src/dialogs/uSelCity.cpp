@@ -13,11 +13,12 @@
 #include "dialogs/bevel_panel.h"
 #include "dialogs/dialog_look.h"
 #include "dialogs/list_selection_dialog.h"
+#include "dialogs/quiet_table_view.h"
 #include "dialogs/territory_model.h"
 #include "tables/cp1251.h"
 
 TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
-    : QDialog(parent), SelList(new QTableView(this)), Panel1(new BevelPanel(this)),
+    : QDialog(parent), SelList(new QuietTableView(this)), Panel1(new BevelPanel(this)),
       Filter(new QLineEdit(Panel1)), SelButton(new QPushButton(QStringLiteral("Выбрать"), Panel1)),
       Button1(new QPushButton(QStringLiteral("Отмена"), Panel1))
 {
@@ -34,6 +35,7 @@ TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(Scaled(this, 35));
     Filter->setObjectName(QStringLiteral("Filter"));
+    Filter->setAccessibleName(QStringLiteral("Фильтр по названию"));
     Filter->setGeometry(Scaled(this, 6), Scaled(this, 7), Scaled(this, 121), Scaled(this, 21));
     SelButton->setObjectName(QStringLiteral("SelButton"));
     SelButton->setGeometry(Scaled(this, 133), Scaled(this, 5), Scaled(this, 75), Scaled(this, 25));

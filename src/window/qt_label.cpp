@@ -12,6 +12,7 @@ void QtLabel::SetText(const std::string& utf8)
 {
     label_.setText(QString::fromStdString(utf8));
     Fit();
+    TellAssistiveTechnology();
 }
 
 void QtLabel::Fit()
@@ -22,4 +23,25 @@ void QtLabel::Fit()
         minHeight_ = label_.height();
     const QSize hint = label_.sizeHint();
     label_.resize(hint.width(), std::max(hint.height(), minHeight_));
+}
+
+void QtLabel::DescribeWithText(QWidget& widget)
+{
+    described_.push_back(&widget);
+    TellAssistiveTechnology();
+}
+
+void QtLabel::NameByTrimmedText()
+{
+    nameByText_ = true;
+    TellAssistiveTechnology();
+}
+
+void QtLabel::TellAssistiveTechnology()
+{
+    // Each setter sends its change event only when the value differs.
+    for (QWidget* widget : described_)
+        widget->setAccessibleDescription(label_.text());
+    if (nameByText_)
+        label_.setAccessibleName(label_.text().trimmed());
 }

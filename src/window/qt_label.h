@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "window/controller/controls.h"
 
 class QLabel;
+class QWidget;
 
 // A QLabel as the controller sees it. A label that fits its text grows and
 // shrinks to the right with every text, keeping at least its laid-out height.
@@ -20,8 +22,19 @@ public:
     // Resizes a FitText label to its current text; the first call after layout too.
     void Fit();
 
+    // From now on the text is also the accessible description of `widget`, so
+    // a button beside the label says what is chosen.
+    void DescribeWithText(QWidget& widget);
+    // From now on the label's accessible name is its text without the blanks
+    // that pad it; each change of it is announced as a change of name.
+    void NameByTrimmedText();
+
 private:
+    void TellAssistiveTechnology();
+
     QLabel& label_;
     Sizing sizing_;
     int minHeight_ = 0;
+    std::vector<QWidget*> described_;
+    bool nameByText_ = false;
 };

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "window/uMain.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
+#include <tuple>
 #include <utility>
 
 #include "dialogs/design_scale.h"
 #include "dialogs/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
+#include "window/main_window_accessible.h"
 #include "window/qt_selection_operations.h"
 #include "window/whole_area_check_box.h"
 
@@ -62,6 +68,8 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     CreateControls();
     SetTabOrder();
     BindControls();
+    TellChoices();
+    SetUpPremiumCopy();
     BindButtons();
     controller_->FormCreate();
 }
@@ -103,6 +111,7 @@ int TfrmMain::Px(int layoutPixels) const
 
 void TfrmMain::SetUpWindow()
 {
+    MainWindowAccessible::Install();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text("Расчет тарифа по ОСАГО (2006г.)"));
     // Task bars and pagers that label a window by its icon name show the title too.
@@ -172,6 +181,8 @@ void TfrmMain::CreateControls()
 
     TSClassLabel = label("TSClassLabel", "Класс по выплатам для ТС:", QRect(336, 56, 141, 13));
     KbmBox = new QComboBox(this);
+    // Tells assistive technology that the label names the list.
+    TSClassLabel->setBuddy(KbmBox);
     KbmBox->setObjectName(QStringLiteral("KbmBox"));
     KbmBox->setEditable(false);
     KbmBox->setGeometry(Px(481), Px(52), Px(50), Px(21));
@@ -216,6 +227,45 @@ void TfrmMain::SetTabOrder()
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     Button1->setFocus();
+}
+
+void TfrmMain::TellChoices()
+{
+    // A choice label is named after its button; both are described by the choice.
+    const std::tuple<QPushButton*, QLabel*, QtLabel*> choices[] = {
+        {Button1, BaseLabel, BaseLabelBinding_.get()},
+        {Button3, MestoLabel, MestoLabelBinding_.get()},
+        {Button4, ExpLabel, ExpLabelBinding_.get()},
+        {Button5, PowerLabel, PowerLabelBinding_.get()},
+        {Button6, PeriodLabel, PeriodLabelBinding_.get()},
+        {Button7, SrokLabel, SrokLabelBinding_.get()},
+    };
+    for (const auto& [button, label, adapter] : choices) {
+        label->setAccessibleName(button->text().remove(QStringLiteral("-->")).trimmed());
+        adapter->DescribeWithText(*label);
+        adapter->DescribeWithText(*button);
+    }
+    ItogoBinding_->NameByTrimmedText();
+}
+
+void TfrmMain::SetUpPremiumCopy()
+{
+    // The amount is what a user takes elsewhere: selectable with the mouse (the
+    // label still takes no focus), «Копировать» on it and Ctrl+C anywhere here.
+    Itogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Itogo->setFocusPolicy(Qt::NoFocus);
+    auto* copy = new QAction(Text("Копировать"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    addAction(copy);
+    Itogo->addAction(copy);
+    Itogo->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &TfrmMain::CopyPremium);
+}
+
+void TfrmMain::CopyPremium()
+{
+    QGuiApplication::clipboard()->setText(Itogo->text().trimmed());
 }
 
 void TfrmMain::BindButtons()

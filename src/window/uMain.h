@@ -55,6 +55,9 @@ private:
     void SetTabOrder();
     void BindControls();
     void BindButtons();
+    void TellChoices();
+    void SetUpPremiumCopy();
+    void CopyPremium();
 
     double scale_ = 1;
     std::unique_ptr<SelectionOperations> selections_;

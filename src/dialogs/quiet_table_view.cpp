@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/quiet_table_view.h"
+
+QuietTableView::QuietTableView(QWidget* parent) : QTableView(parent) {}
+
+void QuietTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // QTableView adds only the focus event to what every item view does.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""What a screen reader sees of a running program over AT-SPI (pyatspi).
+
+  atspi_probe.py tree PID
+      prints each accessible of the program, one a line, tab-separated:
+      depth, role, name, description, the names of the labels it is labelled by
+      (joined with "|")
+  atspi_probe.py wait PID NAME SECONDS
+      prints "ready" once it listens, then waits for an object of the program to
+      be renamed to NAME; prints "EVENT<tab>ROLE<tab>NAME" and exits 0 when that
+      came, exits 1 when SECONDS passed without it
+"""
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def labelled_by(accessible):
+    names = []
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def print_tree(accessible, depth):
+    fields = [str(depth), accessible.getRoleName(), accessible.name or "",
+              accessible.description or "", "|".join(labelled_by(accessible))]
+    print("\t".join(fields), flush=True)
+    for child in accessible:
+        print_tree(child, depth + 1)
+
+
+def tree(pid):
+    app = application(pid)
+    if app is None:
+        print("no application of process %d on the AT-SPI bus" % pid, file=sys.stderr)
+        return 1
+    print_tree(app, 0)
+    return 0
+
+
+def wait(pid, name, seconds):
+    seen = []
+
+    def on_event(event):
+        source = event.source
+        try:
+            if source.get_process_id() == pid and source.name == name:
+                seen.append("\t".join([event.type, source.getRoleName(), source.name]))
+                pyatspi.Registry.stop()
+        except GLib.Error:
+            pass  # an object gone meanwhile
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
+    GLib.timeout_add(int(seconds * 1000), give_up)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+    for line in seen[:1]:
+        print(line, flush=True)
+    return 0 if seen else 1
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "tree":
+        return tree(int(argv[2]))
+    if len(argv) == 5 and argv[1] == "wait":
+        return wait(int(argv[2]), argv[3], float(argv[4]))
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
