@@ -2,9 +2,7 @@
 // citydat: prepares the territory file "city.dat" from a text file and prints
 // one back in the same text form.
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -119,15 +117,6 @@ std::string RecordBytes(const TerritoryRecord& record)
     return bytes;
 }
 
-// Why the text could not be read to its end.
-std::string ReadFailure(const InputFile& input)
-{
-    if (input.TooMuch())
-        return "holds more than " + std::to_string(InputFile::MaxInputBytes >> 30)
-            + " GiB, more than any such text needs";
-    return std::string("cannot read: ") + std::strerror(errno);
-}
-
 // One line of the text: a record goes to `records` while no line was bad.
 void TakeLine(std::string_view line, std::uint64_t number, BuildProgress& progress,
               std::string& records)
@@ -166,7 +155,7 @@ bool ReadText(InputFile& input, BuildProgress& progress, OutputFile& output)
             return false;
         }
         if (result == LineReader::Result::Failed) {
-            std::cerr << "citydat: " << progress.source << ": " << ReadFailure(input) << "\n";
+            std::cerr << "citydat: " << progress.source << ": " << lines.FailureReason() << "\n";
             return false;
         }
         TakeLine(line, lines.LineNumber(), progress, records);

@@ -2,6 +2,7 @@
 #include "common/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/input_file.h"
@@ -19,6 +20,14 @@ LineReader::LineReader(InputFile& file, Ends ends)
 LineReader::LineReader(std::string_view text, Ends ends) : ends_(ends), pending_(text), atEnd_(true)
 {}
 
+std::string LineReader::FailureReason() const
+{
+    if (file_ && file_->TooMuch())
+        return "holds more than " + std::to_string(InputFile::MaxInputBytes >> 30)
+            + " GiB, more than any such text needs";
+    return std::string("cannot read: ") + (readError_ ? std::strerror(readError_) : "read error");
+}
+
 std::size_t LineReader::FindEnd() const
 {
     return pending_.find_first_of(ends_ == Ends::Lf ? std::string_view("\n", 1) : "\r\n");
@@ -31,8 +40,10 @@ bool LineReader::Fill()
     std::memmove(buffer_.data(), pending_.data(), pending_.size());
     const std::size_t kept = pending_.size();
     const long n = file_->Read(buffer_.data() + kept, buffer_.size() - kept);
-    if (n < 0)
+    if (n < 0) {
+        readError_ = errno;
         return false;
+    }
     atEnd_ = n == 0;
     pending_ = std::string_view(buffer_.data(), kept + static_cast<std::size_t>(n));
     return true;

@@ -28,6 +28,8 @@ public:
     Result Next(std::string_view& line);
     // The number of the line Next returned or refused, counted from 1.
     std::uint64_t LineNumber() const { return lineNumber_; }
+    // After Failed, why: "cannot read: ..." or that the text holds too much.
+    std::string FailureReason() const;
 
 private:
     bool Fill();
@@ -39,4 +41,5 @@ private:
     std::string_view pending_;  // what is read and not yet returned
     bool atEnd_ = false;
     std::uint64_t lineNumber_ = 0;
+    int readError_ = 0;
 };
