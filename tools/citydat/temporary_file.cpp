@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<int, 5> EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::array<int, 4> EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // The name the signal handler removes; only a handler and code that runs with
 // the signals blocked touch it.

@@ -6,8 +6,8 @@
 
 // A new file beside another, which never outlives a failure: it is removed when
 // the object goes without Keep() having renamed it, and when SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT or SIGPIPE ends the process (the signal then ends it as it
-// would have). One may exist at a time.
+// SIGHUP or SIGPIPE ends the process (the signal then ends it as it would
+// have). One may exist at a time.
 class TemporaryFile {
 public:
     TemporaryFile() = default;
