@@ -46,7 +46,8 @@ private slots:
     {
         const Run r = CalcScript({"--help"}, QByteArray());
         QCOMPARE(r.exitCode, 0);
-        for (const char* word : {"calc-script [SCRIPT]", "folder", "second sign", "exit code is 2"})
+        for (const char* word : {"calc-script [SCRIPT]", "folder", "second sign", "exit code is 2",
+                                 "4 GiB", "1024 bytes", "escaped"})
             QVERIFY2(r.out.contains(word), word);
         QVERIFY(r.err.isEmpty());
     }

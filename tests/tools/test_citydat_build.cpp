@@ -25,11 +25,29 @@ private slots:
     {
         const Run r = Citydat({"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char* word :
-             {"citydat build TOWNS.csv city.dat", "citydat dump city.dat", "NAME;K1;K2", "71", "88",
-              "cp1251", "'#'", "temporary", "lone CR", "control character", "0 territories written",
-              "nan(0xF)", "symbolic link", "device node", "FIFO", "socket", "as cp would",
-              "owner and group"})
+        for (const char* word : {"citydat build TOWNS.csv city.dat",
+                                 "citydat dump city.dat",
+                                 "NAME;K1;K2",
+                                 "71",
+                                 "88",
+                                 "cp1251",
+                                 "'#'",
+                                 "temporary",
+                                 "lone CR",
+                                 "control character",
+                                 "0 territories written",
+                                 "nan(0xF)",
+                                 "symbolic link",
+                                 "device node",
+                                 "FIFO",
+                                 "socket",
+                                 "as cp would",
+                                 "owner and group",
+                                 "standard input",
+                                 "4 GiB",
+                                 "1024 bytes",
+                                 "SIGHUP",
+                                 "first 20"})
             QVERIFY2(r.out.contains(word), word);
         QVERIFY(r.err.isEmpty());
     }

@@ -42,8 +42,10 @@ constexpr const char* Help =
     "The whole script is read before anything runs. A script that is a folder or\n"
     "cannot be opened or read, or a line that cannot be read, is reported on\n"
     "stderr as 'calc-script: FILE: reason' or 'calc-script: FILE:LINE: reason';\n"
-    "then nothing is printed and the exit code is 2. An error inside the window's\n"
-    "code ends the run with exit code 1.\n";
+    "bytes of the script in a message are escaped (\\x1b, \\r) and long words cut.\n"
+    "SCRIPT must be a regular file of at most 4 GiB (stdin may be a pipe), its\n"
+    "lines at most 1024 bytes long. Then nothing is printed and the exit code is 2.\n"
+    "An error inside the window's code ends the run with exit code 1.\n";
 
 // Opens the script named on the command line, or stdin without one; on failure
 // `reason` says why.
