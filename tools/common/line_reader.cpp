@@ -37,8 +37,9 @@ std::size_t LineReader::FindEnd() const
 // false when reading failed.
 bool LineReader::Fill()
 {
-    std::memmove(buffer_.data(), pending_.data(), pending_.size());
     const std::size_t kept = pending_.size();
+    if (kept > 0)
+        std::memmove(buffer_.data(), pending_.data(), kept);
     const long n = file_->Read(buffer_.data() + kept, buffer_.size() - kept);
     if (n < 0) {
         readError_ = errno;
