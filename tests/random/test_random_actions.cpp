@@ -46,8 +46,7 @@ std::string Script(const Lines& lines)
 
 std::vector<ScriptAction> Parse(const std::string& script)
 {
-    std::istringstream in(script);
-    return ParseScript(in);
+    return ParseScript(script);
 }
 
 bool IsNewCalculation(const ScriptAction& a)

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/program_run.h"
@@ -36,13 +37,17 @@ private slots:
         QVERIFY(script.write("dump\n") == 5);
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::Permissions()));
+        QVERIFY(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+        QFile huge(dir.filePath("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64{4} << 30) + 1));
     }
 
     void helpNamesWhatIsRefused()
     {
         const Run r = CalcScript({"--help"}, QByteArray());
         QCOMPARE(r.exitCode, 0);
-        for (const char* word : {"calc-script [SCRIPT]", "folder", "second sign", "exit code is 2"})
+        for (const char* word : {"calc-script [SCRIPT]", "folder", "second sign", "exit code is 2",
+                                 "4 GiB", "1024 bytes", "escaped"})
             QVERIFY2(r.out.contains(word), word);
         QVERIFY(r.err.isEmpty());
     }
@@ -63,6 +68,19 @@ private slots:
         // Opens, then fails at the first read.
         QTest::newRow("read fails")
             << "/proc/self/mem" << false << QByteArray("cannot read: Input/output error");
+        // Only standard input may be no regular file: a device may never end.
+        QTest::newRow("endless device")
+            << "/dev/zero" << false
+            << QByteArray("is a device node, not a regular file (only standard input may be one)");
+        QTest::newRow("endless device on stdin")
+            << "/dev/zero" << true
+            << QByteArray("1: the line is longer than 1024 bytes, which no action needs");
+        QTest::newRow("FIFO without a writer")
+            << dir.filePath("fifo") << false
+            << QByteArray("is a FIFO, not a regular file (only standard input may be one)");
+        QTest::newRow("larger than 4 GiB")
+            << dir.filePath("huge.txt") << false
+            << QByteArray("is larger than 4 GiB, more than any such text needs");
     }
     void scriptThatCannotBeRead()
     {
@@ -77,7 +95,42 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         const QByteArray source = onStdin ? QByteArray("<stdin>") : QFile::encodeName(script);
-        QCOMPARE(r.err, "calc-script: " + source + ": " + reason + "\n");
+        const QByteArray separator = reason.startsWith("1:") ? ":" : ": ";
+        QCOMPARE(r.err, "calc-script: " + source + separator + reason + "\n");
+    }
+
+    // The script's bytes in a message cannot act on a terminal, and a long word is cut.
+    void messagesShowTheScriptEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("terminal title")
+            << QByteArray("\x1b]0;x\x07") << QByteArray("unknown action \"\\x1b]0;x\\x07\"");
+        QTest::newRow("CR inside")
+            << QByteArray("dump\rx") << QByteArray("unknown action \"dump\\rx\"");
+        QTest::newRow("CR before CR LF")
+            << QByteArray("dump \r\r") << QByteArray("unexpected \"\\r\" at the end");
+        QTest::newRow("C1 control")
+            << QByteArray("click \xC2\x9B") << QByteArray("no check box \"\\u009b\"");
+        QTest::newRow("not UTF-8")
+            << QByteArray("pick \xFF") << QByteArray("no class list \"\\xff\"");
+        QTest::newRow("backslash") << QByteArray("separator \\") << QByteArray("not \"\\\\\"");
+        QTest::newRow("long word")
+            << QByteArray(1000, 'a') << "unknown action \"" + QByteArray(40, 'a') + "...\"";
+        QTest::newRow("line too long")
+            << "press Button3 accept 1 1 " + QByteArray(1000, 'a')
+            << QByteArray("the line is longer than 1024 bytes, which no action needs");
+    }
+    void messagesShowTheScriptEscaped()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, message);
+        const Run r = CalcScript({}, "dump\n\n" + line + "\ndump\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith("calc-script: <stdin>:3: ") && r.err.endsWith(message + "\n"),
+                 r.err.constData());
+        QVERIFY(r.err.size() < 200);
     }
 
     // The territory's numbers: one optional sign, digits with at most one '.',

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // calc-script: drives the calculator window's controller from a script, with the
 // selection dialogs replaced by scripted answers, and prints snapshots.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "common/input_file.h"
+#include "common/line_reader.h"
+#include "common/visible_text.h"
 #include "fakes/fake_window.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
@@ -41,29 +42,43 @@ constexpr const char* Help =
     "The whole script is read before anything runs. A script that is a folder or\n"
     "cannot be opened or read, or a line that cannot be read, is reported on\n"
     "stderr as 'calc-script: FILE: reason' or 'calc-script: FILE:LINE: reason';\n"
-    "then nothing is printed and the exit code is 2. An error inside the window's\n"
-    "code ends the run with exit code 1.\n";
+    "bytes of the script in a message are escaped (\\x1b, \\r) and long words cut.\n"
+    "SCRIPT must be a regular file of at most 4 GiB (stdin may be a pipe), its\n"
+    "lines at most 1024 bytes long. Then nothing is printed and the exit code is 2.\n"
+    "An error inside the window's code ends the run with exit code 1.\n";
 
-std::string Reason(int error)
-{
-    return error ? std::strerror(error) : "read error";
-}
-
-// Opens the script named on the command line; on failure `error` says why.
-bool OpenScript(const std::string& path, std::ifstream& file, std::string& error)
+// Opens the script named on the command line, or stdin without one; on failure
+// `reason` says why.
+bool OpenScript(const char* path, InputFile& input, std::string& reason)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a folder, not a script";
+    if (path && std::filesystem::is_directory(path, ec)) {
+        reason = "is a folder, not a script";
         return false;
     }
-    errno = 0;
-    file.open(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open: " + Reason(errno);
+    return input.Open(path ? path : "-", reason);
+}
+
+// The whole script, read before anything runs; a script or a line that cannot
+// be read is reported on stderr, and then false is returned.
+bool ReadScript(const char* path, std::vector<ScriptAction>& actions)
+{
+    const std::string shown = path ? Visible(path) : "<stdin>";
+    InputFile input;
+    std::string reason;
+    if (!OpenScript(path, input, reason)) {
+        std::cerr << "calc-script: " << shown << ": " << reason << "\n";
         return false;
     }
-    return true;
+    try {
+        LineReader lines(input, LineReader::Ends::Lf);
+        actions = ParseScript(lines);
+        return true;
+    } catch (const ScriptError& e) {
+        const std::string line = e.Line() == 0 ? "" : ":" + std::to_string(e.Line());
+        std::cerr << "calc-script: " << shown << line << ": " << e.what() << "\n";
+        return false;
+    }
 }
 
 }  // namespace
@@ -78,28 +93,10 @@ int main(int argc, char** argv)
         std::cerr << "usage: calc-script [SCRIPT]; see calc-script --help\n";
         return BadScript;
     }
-    const std::string source = argc == 2 ? argv[1] : "<stdin>";
-    std::ifstream file;
-    std::string error;
-    if (argc == 2 && !OpenScript(source, file, error)) {
-        std::cerr << "calc-script: " << source << ": " << error << "\n";
-        return BadScript;
-    }
-    std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
-
+    const std::string source = argc == 2 ? Visible(argv[1]) : "<stdin>";
     std::vector<ScriptAction> actions;
-    try {
-        errno = 0;
-        actions = ParseScript(in);
-    } catch (const ScriptError& e) {
-        std::cerr << "calc-script: " << source << ":" << e.Line() << ": " << e.what() << "\n";
+    if (!ReadScript(argc == 2 ? argv[1] : nullptr, actions))
         return BadScript;
-    }
-    // A folder on stdin, or a failing device, reads as an early end of the script.
-    if (in.bad() || (argc < 2 && std::ferror(stdin))) {
-        std::cerr << "calc-script: " << source << ": cannot read: " << Reason(errno) << "\n";
-        return BadScript;
-    }
 
     FakeWindow window;
     for (const ScriptAction& a : actions) {
@@ -107,8 +104,8 @@ int main(int argc, char** argv)
             RunScriptAction(a, window, std::cout);
         } catch (const std::exception& e) {
             std::cout.flush();
-            std::cerr << "calc-script: " << source << ":" << a.Line << ": error: " << e.what()
-                      << "\n";
+            std::cerr << "calc-script: " << source << ":" << a.Line
+                      << ": error: " << Visible(e.what()) << "\n";
             return HandlerError;
         }
     }

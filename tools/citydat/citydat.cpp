@@ -2,10 +2,10 @@
 // citydat: prepares the territory file "city.dat" from a text file and prints
 // one back in the same text form.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +13,9 @@
 
 #include "citydat/output_file.h"
 #include "citydat/text_form.h"
+#include "common/input_file.h"
+#include "common/line_reader.h"
+#include "common/visible_text.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
 
@@ -21,6 +24,7 @@ namespace {
 constexpr const char* Help =
     "Usage:\n"
     "  citydat build TOWNS.csv city.dat   make a territory file from a text file\n"
+    "                                     (TOWNS.csv '-': standard input)\n"
     "  citydat dump city.dat              print a territory file as text to stdout\n"
     "  citydat --help                     show this text\n"
     "\n"
@@ -41,17 +45,24 @@ constexpr const char* Help =
     "a name that is not valid UTF-8, holds a control character (a tab, another\n"
     "character below U+0020, or DEL), holds a character Windows Cyrillic (cp1251)\n"
     "cannot write or is longer than 71 cp1251 bytes. Every refused line is\n"
-    "reported as FILE:LINE: on stderr, control bytes shown as \\0, \\t or \\x1f, and\n"
-    "then nothing is written. On success it says on stderr how many territories it\n"
+    "reported as FILE:LINE: on stderr, control bytes shown as \\0, \\t or \\x1f and a\n"
+    "long field cut after 40 bytes with \"...\"; past the first 20 only their count\n"
+    "is told. Then nothing is written. On success it says on stderr how many territories it\n"
     "wrote (\"0 territories written\" for a file without any: the empty file is\n"
     "still written, as an empty territory file is valid).\n"
+    "\n"
+    "The text must be a regular file, or standard input (which may be a pipe);\n"
+    "a FIFO, a device or a folder named as TOWNS.csv is refused, as is a text\n"
+    "larger than 4 GiB. A line longer than 1024 bytes (no territory needs one)\n"
+    "is refused at once with its number, and reading stops there.\n"
     "\n"
     "The file is made under a temporary name beside city.dat and renamed over it\n"
     "only when it is complete. A symbolic link is followed: the file it leads to\n"
     "is replaced and the link stays. An existing file keeps its permission bits\n"
     "and, where the process may set them, its owner and group; other attributes\n"
     "(ACLs, extended attributes) are not, and other hard links to it keep the old\n"
-    "content.\n"
+    "content. SIGINT, SIGTERM, SIGHUP or SIGPIPE during a build removes the\n"
+    "temporary file before the signal ends citydat; so does every failure.\n"
     "build refuses, and leaves alone, an output that is a folder, a device node,\n"
     "a FIFO or a socket, a link that leads to no file, and a file the user may\n"
     "not write (as cp would refuse to write over it). The folder that holds the\n"
@@ -78,82 +89,125 @@ int Usage()
     return 2;
 }
 
+// Bad lines reported one by one; the rest are only counted.
+constexpr std::uint64_t ShownBadLines = 20;
+// Records go to the file in pieces of about this size.
+constexpr std::size_t WriteChunkBytes = 64 * 1024;
+
 bool IsBlank(std::string_view s)
 {
     return s.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::string CountText(std::size_t count)
+std::string CountText(std::uint64_t count)
 {
     return std::to_string(count) + (count == 1 ? " territory" : " territories") + " written";
 }
 
-// The records of the text form; every line that cannot be read is reported on
-// stderr, and then false is returned.
-bool ParseText(const std::filesystem::path& source, std::string_view text,
-               std::vector<TerritoryRecord>& records)
+// What a build has read of its text so far.
+struct BuildProgress {
+    std::string source;  // the text's name as messages show it
+    std::uint64_t records = 0;
+    std::uint64_t badLines = 0;
+};
+
+// Reports a refused line; past the first few only counts it.
+void ReportBadLine(BuildProgress& progress, std::uint64_t line, const std::string& reason)
 {
-    bool ok = true;
-    std::size_t lineNumber = 0;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        ++lineNumber;
-        const std::string_view line = NextLine(rest);
-        if (IsBlank(line) || line.starts_with('#'))
-            continue;
-        TerritoryRecord record;
-        std::string error;
-        if (!ParseTerritoryLine(line, record, error)) {
-            std::cerr << source.string() << ":" << lineNumber << ": " << error << "\n";
-            ok = false;
-            continue;
-        }
-        records.push_back(std::move(record));
-    }
-    return ok;
+    if (++progress.badLines <= ShownBadLines)
+        std::cerr << progress.source << ":" << line << ": " << reason << "\n";
 }
 
-std::string FileBytes(const std::vector<TerritoryRecord>& records)
+std::string RecordBytes(const TerritoryRecord& record)
 {
-    std::string bytes(records.size() * TerritoryRecordSize, '\0');
-    for (std::size_t i = 0; i < records.size(); ++i)
-        EncodeTerritoryRecord(
-            records[i], reinterpret_cast<unsigned char*>(bytes.data() + i * TerritoryRecordSize));
+    std::string bytes(TerritoryRecordSize, '\0');
+    EncodeTerritoryRecord(record, reinterpret_cast<unsigned char*>(bytes.data()));
     return bytes;
 }
 
-int Build(const std::filesystem::path& source, const std::filesystem::path& target)
+// One line of the text: a record goes to `records` while no line was bad.
+void TakeLine(std::string_view line, std::uint64_t number, BuildProgress& progress,
+              std::string& records)
 {
-    std::string text;
-    if (!ReadWholeFile(source, text)) {
-        std::cerr << "citydat: cannot read " << source.string() << "\n";
-        return 1;
-    }
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    std::vector<TerritoryRecord> records;
-    if (!ParseText(source, text, records)) {
-        std::cerr << "citydat: nothing written to " << target.string() << "\n";
-        return 1;
-    }
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    if (IsBlank(line) || line.starts_with('#'))
+        return;
+    TerritoryRecord record;
     std::string error;
-    if (!ReplaceFile(target, FileBytes(records), error)) {
+    if (!ParseTerritoryLine(line, record, error)) {
+        ReportBadLine(progress, number, error);
+        return;
+    }
+    ++progress.records;
+    if (progress.badLines == 0)
+        records += RecordBytes(record);
+}
+
+// Reads the whole text into `output`, reporting every line that cannot be
+// read; false when any could not, or reading or writing failed.
+bool ReadText(InputFile& input, BuildProgress& progress, OutputFile& output)
+{
+    LineReader lines(input, LineReader::Ends::LfOrCr);
+    std::string records;  // not yet written
+    std::string error;
+    for (;;) {
+        std::string_view line;
+        const LineReader::Result result = lines.Next(line);
+        if (result == LineReader::Result::End)
+            break;
+        if (result == LineReader::Result::TooLong) {
+            ReportBadLine(progress, lines.LineNumber(),
+                          "the line is longer than " + std::to_string(LineReader::MaxLineBytes)
+                              + " bytes, which no territory needs; reading stopped");
+            return false;
+        }
+        if (result == LineReader::Result::Failed) {
+            std::cerr << "citydat: " << progress.source << ": " << lines.FailureReason() << "\n";
+            return false;
+        }
+        TakeLine(line, lines.LineNumber(), progress, records);
+        if (records.size() < WriteChunkBytes)
+            continue;
+        if (!output.Write(records, error))
+            break;
+        records.clear();
+    }
+    if (error.empty() && progress.badLines == 0 && output.Write(records, error))
+        return true;
+    if (!error.empty())
+        std::cerr << "citydat: " << error << "\n";
+    return false;
+}
+
+int Build(const std::string& source, const std::filesystem::path& target)
+{
+    BuildProgress progress;
+    progress.source = source == "-" ? "<stdin>" : Visible(source);
+    InputFile input;
+    std::string error;
+    if (!input.Open(source, error)) {
+        std::cerr << "citydat: " << progress.source << ": " << error << "\n";
+        return 1;
+    }
+    OutputFile output;
+    if (!output.Open(target, error)) {
         std::cerr << "citydat: " << error << "; nothing written\n";
         return 1;
     }
-    std::cerr << CountText(records.size()) << "\n";
+    const bool read = ReadText(input, progress, output);
+    if (progress.badLines > ShownBadLines)
+        std::cerr << "citydat: " << progress.source << ": " << progress.badLines - ShownBadLines
+                  << " more bad lines not shown\n";
+    if (!read) {
+        std::cerr << "citydat: nothing written to " << Visible(target.string()) << "\n";
+        return 1;
+    }
+    if (!output.Commit(error)) {
+        std::cerr << "citydat: " << error << "; nothing written\n";
+        return 1;
+    }
+    std::cerr << CountText(progress.records) << "\n";
     return 0;
 }
 
@@ -218,7 +272,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (args.size() == 3 && args[0] == "build")
-            return Build(std::filesystem::path(args[1]), std::filesystem::path(args[2]));
+            return Build(std::string(args[1]), std::filesystem::path(args[2]));
         if (args.size() == 2 && args[0] == "dump")
             return Dump(std::filesystem::path(args[1]));
         return Usage();

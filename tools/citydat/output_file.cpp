@@ -3,31 +3,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/file_kind.h"
+
 namespace {
 
 std::string Reason(int error)
 {
     return std::strerror(error);
-}
-
-const char* KindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device node";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "no regular file";
 }
 
 // The file that `target` names once symbolic links are followed, and whether it
@@ -61,7 +49,7 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
     if (!S_ISREG(status.st_mode)) {
         error = (file == target ? target.string()
                                 : target.string() + " (a link to " + file.string() + ")")
-            + " is " + KindOf(status.st_mode) + ", not a regular file";
+            + " is " + FileKindText(status.st_mode) + ", not a regular file";
         return false;
     }
     // What cp asks before it writes over a file: the effective user's right to write it.
@@ -70,28 +58,6 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
         return false;
     }
     return true;
-}
-
-// A new file beside `file`, created exclusively so that nothing already there
-// (a file, a link) is written through.
-int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& tmp,
-                    std::string& error)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = file;
-        tmp += ".tmp-" + std::to_string(random());
-        const int fd =
-            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST) {
-            error = "cannot make a temporary file beside " + file.string() + ": " + Reason(errno);
-            return -1;
-        }
-    }
-    error = "cannot find a free temporary name beside " + file.string();
-    return -1;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -118,33 +84,33 @@ bool TakeOver(int fd, const struct stat& old)
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes, std::string& error)
+bool OutputFile::Open(const std::filesystem::path& target, std::string& error)
 {
-    std::filesystem::path file;
-    bool exists = false;
-    struct stat old {};
-    if (!ResolveTarget(target, file, exists, old, error))
-        return false;
+    return ResolveTarget(target, file_, exists_, old_, error) && tmp_.Create(file_, error);
+}
 
-    std::filesystem::path tmp;
-    const int fd = CreateTemporary(file, tmp, error);
-    if (fd < 0)
+std::string OutputFile::WriteError(int failure) const
+{
+    return "cannot write " + tmp_.Path().string() + ": " + Reason(failure);
+}
+
+bool OutputFile::Write(std::string_view bytes, std::string& error)
+{
+    if (WriteAll(tmp_.Descriptor(), bytes))
+        return true;
+    error = WriteError(errno);
+    return false;
+}
+
+bool OutputFile::Commit(std::string& error)
+{
+    const int fd = tmp_.Descriptor();
+    if ((exists_ && !TakeOver(fd, old_)) || ::fsync(fd) != 0 || !tmp_.Close()) {
+        error = WriteError(errno);
         return false;
-    bool ok = WriteAll(fd, bytes) && (!exists || TakeOver(fd, old)) && ::fsync(fd) == 0;
-    int failure = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
     }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        error = "cannot write " + tmp.string() + ": " + Reason(failure);
-        return false;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        failure = errno;
-        ::unlink(tmp.c_str());
-        error = "cannot replace " + file.string() + ": " + Reason(failure);
+    if (!tmp_.Keep(file_)) {
+        error = "cannot replace " + file_.string() + ": " + Reason(errno);
         return false;
     }
     return true;

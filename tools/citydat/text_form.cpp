@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "common/visible_text.h"
 #include "tables/cp1251.h"
 
 namespace {
@@ -55,44 +56,7 @@ bool ParseNaNFraction(std::string_view tail, std::uint64_t& fraction)
         && fraction <= FractionBits;
 }
 
-// The length of the valid UTF-8 sequence at the start of `s`, or 0.
-std::size_t Utf8SequenceLength(std::string_view s)
-{
-    const auto lead = static_cast<unsigned char>(s[0]);
-    if (lead < 0x80)
-        return 1;
-    // 0x80-0xC1 never lead (continuations, overlong pairs), nor 0xF5 and above.
-    const std::size_t length = lead < 0xC2 ? 0
-        : lead < 0xE0                      ? 2
-        : lead < 0xF0                      ? 3
-        : lead < 0xF5                      ? 4
-                                           : 0;
-    if (length == 0 || s.size() < length)
-        return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return overlong || surrogate || code > 0x10FFFF ? 0 : length;
-}
-
 }  // namespace
-
-std::string_view NextLine(std::string_view& rest)
-{
-    const auto end = rest.find_first_of("\r\n");
-    const std::string_view line = rest.substr(0, end);
-    if (end == std::string_view::npos)
-        rest = {};
-    else
-        rest.remove_prefix(end + (rest.substr(end).starts_with("\r\n") ? 2 : 1));
-    return line;
-}
 
 bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::string& error)
 {
@@ -123,12 +87,12 @@ bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::str
     }
     record.Name = cp1251;
     if (!ParseCoefficient(k1, record.TerritoryK1)) {
-        error =
-            "bad first coefficient '" + Visible(k1) + "' (write it with a decimal point, e.g. 1.8)";
+        error = "bad first coefficient '" + Visible(k1, ShownFieldBytes)
+            + "' (write it with a decimal point, e.g. 1.8)";
         return false;
     }
     if (!ParseCoefficient(k2, record.TerritoryK2)) {
-        error = "bad second coefficient '" + Visible(k2)
+        error = "bad second coefficient '" + Visible(k2, ShownFieldBytes)
             + "' (write it with a decimal point, e.g. 1.8)";
         return false;
     }
@@ -177,43 +141,4 @@ std::size_t FindControl(std::string_view text)
             return i;
     }
     return std::string_view::npos;
-}
-
-std::string Visible(std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t sequence = byte >= 0x80 ? Utf8SequenceLength(text.substr(i)) : 1;
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte == 0) {
-            out += "\\0";
-        } else if (byte == '\t') {
-            out += "\\t";
-        } else if (byte == '\n') {
-            out += "\\n";
-        } else if (byte == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F || sequence == 0) {
-            out += "\\x";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0xF];
-        } else if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            // U+0080 to U+009F, controls that some terminals obey.
-            const auto code = static_cast<unsigned char>(text[i + 1]);
-            out += "\\u00";
-            out += Hex[code >> 4];
-            out += Hex[code & 0xF];
-            i += 2;
-            continue;
-        } else {
-            out += text.substr(i, sequence);
-            i += sequence;
-            continue;
-        }
-        ++i;
-    }
-    return out;
 }

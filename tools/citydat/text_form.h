@@ -9,10 +9,6 @@
 
 // The text form of the territory file: UTF-8, one territory a line, NAME;K1;K2.
 
-// The next line of `rest`, which is moved past the line and its end. A line ends
-// at CR LF, LF or a lone CR.
-std::string_view NextLine(std::string_view& rest);
-
 // Parses one line (without its line end); on failure `error` says why.
 bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::string& error);
 
@@ -28,8 +24,3 @@ bool ParseCoefficient(std::string_view text, double& value);
 
 // The offset of the first C0 control character or DEL in `text`, or npos.
 std::size_t FindControl(std::string_view text);
-
-// `text` for a message: control bytes as "\0", "\t", "\n", "\r" or "\x1f", DEL
-// as "\x7f", the controls U+0080 to U+009F as "\u0098", a byte that is no part
-// of valid UTF-8 as "\xff", and '\' as "\\".
-std::string Visible(std::string_view text);

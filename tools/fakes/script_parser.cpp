@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "common/line_reader.h"
+#include "common/visible_text.h"
 #include "engine/number_text.h"
 #include "fakes/fake_controls.h"
 #include "tables/coefficient_tables.h"
@@ -13,6 +15,12 @@ namespace {
 
 using Dialog = ScriptedSelections::Dialog;
 
+// A word of the script in a message: control bytes escaped, a long one cut.
+std::string Quoted(std::string_view word)
+{
+    return "\"" + Visible(word, ShownFieldBytes) + "\"";
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -21,7 +29,7 @@ bool IsBlank(char c)
 // Words of a line separated by blanks, and the rest of the line after one blank.
 class Words {
 public:
-    Words(std::string_view text, int line) : text_(text), line_(line) {}
+    Words(std::string_view text, std::uint64_t line) : text_(text), line_(line) {}
 
     std::string_view Next(const char* what)
     {
@@ -46,7 +54,7 @@ public:
     {
         SkipBlanks();
         if (pos_ < text_.size())
-            Fail("unexpected \"" + std::string(text_.substr(pos_)) + "\" at the end");
+            Fail("unexpected " + Quoted(text_.substr(pos_)) + " at the end");
     }
 
     [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(line_, reason); }
@@ -59,7 +67,7 @@ private:
     }
 
     std::string_view text_;
-    int line_;
+    std::uint64_t line_;
     std::size_t pos_ = 0;
 };
 
@@ -70,10 +78,10 @@ int Integer(Words& w, std::string_view word, const char* what, int low, int high
     const bool digits = word.find_first_not_of("0123456789") == std::string_view::npos;
     const auto [ptr, ec] = std::from_chars(word.data(), end, value);
     if (!digits || ec != std::errc() || ptr != end)
-        w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a whole number");
+        w.Fail(std::string(what) + " " + Quoted(word) + " is not a whole number");
     if (value < low || value > high)
-        w.Fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(low)
-               + "-" + std::to_string(high));
+        w.Fail(std::string(what) + " " + Visible(word, ShownFieldBytes) + " is outside "
+               + std::to_string(low) + "-" + std::to_string(high));
     return value;
 }
 
@@ -84,7 +92,7 @@ double Decimal(Words& w, std::string_view word, const char* what)
     try {
         return TextToNumber(word, ".");
     } catch (const NumberTextError&) {
-        w.Fail(std::string(what) + " \"" + std::string(word) + "\" is not a decimal number");
+        w.Fail(std::string(what) + " " + Quoted(word) + " is not a decimal number");
     }
 }
 
@@ -106,7 +114,7 @@ void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)
             w.Fail("row " + std::to_string(row) + " is a header and cannot be accepted");
         a.Answer = ScriptedSelections::AcceptRow(dialog, row);
     } else {
-        w.Fail("expected accept or cancel, not \"" + std::string(verb) + "\"");
+        w.Fail("expected accept or cancel, not " + Quoted(verb));
     }
     w.End();
 }
@@ -118,7 +126,7 @@ int ButtonNumber(Words& w, std::string_view word)
     const bool named = word.size() == Prefix.size() + 1 && word.substr(0, Prefix.size()) == Prefix
         && word.back() >= '1' && word.back() <= '7';
     if (!named)
-        w.Fail("no button \"" + std::string(word) + "\"");
+        w.Fail("no button " + Quoted(word));
     return word.back() - '0';
 }
 
@@ -144,7 +152,7 @@ bool IsBoxName(std::string_view name)
     return controls.Box(name) != nullptr;
 }
 
-ScriptAction ParseLine(std::string_view text, int line)
+ScriptAction ParseLine(std::string_view text, std::uint64_t line)
 {
     Words w(text, line);
     ScriptAction a;
@@ -156,47 +164,57 @@ ScriptAction ParseLine(std::string_view text, int line)
         a.What = ScriptAction::Kind::Click;
         const std::string_view name = w.Next("check box");
         if (!IsBoxName(name))
-            w.Fail("no check box \"" + std::string(name) + "\"");
+            w.Fail("no check box " + Quoted(name));
         a.Box = std::string(name);
         w.End();
     } else if (verb == "pick") {
         a.What = ScriptAction::Kind::Pick;
         const std::string_view list = w.Next("KbmBox");
         if (list != "KbmBox")
-            w.Fail("no class list \"" + std::string(list) + "\"");
+            w.Fail("no class list " + Quoted(list));
         a.Index = Integer(w, w.Next("INDEX"), "index", 0, KbmClassCount - 1);
         w.End();
     } else if (verb == "separator") {
         a.What = ScriptAction::Kind::Separator;
         const std::string_view sep = w.Next("separator");
         if (sep != "." && sep != ",")
-            w.Fail("separator must be '.' or ',', not \"" + std::string(sep) + "\"");
+            w.Fail("separator must be '.' or ',', not " + Quoted(sep));
         a.Separator = std::string(sep);
         w.End();
     } else if (verb == "dump") {
         a.What = ScriptAction::Kind::Dump;
         w.End();
     } else {
-        w.Fail("unknown action \"" + std::string(verb) + "\"");
+        w.Fail("unknown action " + Quoted(verb));
     }
     return a;
 }
 
 }  // namespace
 
-std::vector<ScriptAction> ParseScript(std::istream& in)
+std::vector<ScriptAction> ParseScript(LineReader& lines)
 {
     std::vector<ScriptAction> actions;
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+    for (;;) {
+        std::string_view text;
+        switch (lines.Next(text)) {
+        case LineReader::Result::End: return actions;
+        case LineReader::Result::Failed: throw ScriptError(0, lines.FailureReason());
+        case LineReader::Result::TooLong:
+            throw ScriptError(lines.LineNumber(),
+                              "the line is longer than " + std::to_string(LineReader::MaxLineBytes)
+                                  + " bytes, which no action needs");
+        case LineReader::Result::Line: break;
+        }
         const std::size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos || text[first] == '#')
+        if (first == std::string_view::npos || text[first] == '#')
             continue;
-        actions.push_back(ParseLine(text, line));
+        actions.push_back(ParseLine(text, lines.LineNumber()));
     }
-    return actions;
+}
+
+std::vector<ScriptAction> ParseScript(std::string_view text)
+{
+    LineReader lines(text, LineReader::Ends::Lf);
+    return ParseScript(lines);
 }
