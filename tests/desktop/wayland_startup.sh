@@ -19,10 +19,10 @@ trap cleanup EXIT
 
 WAYLAND_DEBUG=client env -u DISPLAY "$program" 2>"$log" &
 app_pid=$!
-# Waits until the protocol log has a line matching the pattern.
-await() {  # PATTERN WHAT
+# Waits until the protocol log has COUNT lines (1 by default) matching the pattern.
+await() {  # PATTERN WHAT [COUNT]
   for _ in $(seq 100); do
-    grep -qE "$1" "$log" && return 0
+    [ "$(grep -cE "$1" "$log" || true)" -ge "${3:-1}" ] && return 0
     kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended before $2:" >&2; grep -v '^\[' "$log" >&2; exit 1; }
     sleep 0.1
   done
@@ -37,6 +37,7 @@ echo "ok: the window came up and has the keys"
 xdotool key Return
 await 'set_parent\(xdg_toplevel@' 'dialog with a parent'
 await 'set_title\("Выберите тип транспортного средства"\)' 'vehicle type dialog'
+await 'wl_keyboard@[0-9]+\.enter\(' 'keyboard focus on the dialog' 2
 xdotool key Return
 await 'xdg_toplevel@[0-9]+\.destroy\(\)' 'dialog closed'
 echo "ok: Return opened the vehicle type dialog, as the window's child, and Return closed it"
