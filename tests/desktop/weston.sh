@@ -64,5 +64,8 @@ done
   || { echo "weston did not start:" >&2; cat "$work/weston.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=wayland
+# Under AddressSanitizer, leak stacks in full: Mesa's driver, which Qt's probe for
+# GL loads and unloads, leaves frames of no module that the short stacks end in.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 set +e
 "$@"
