@@ -8,7 +8,7 @@
 #include "app/display_check.h"
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
-#include "app/x11_icon_name.h"
+#include "app/x11_window_names.h"
 #include "window/uMain.h"
 
 int RunCalculator(int& argc, char** argv)
@@ -28,10 +28,11 @@ int RunCalculator(int& argc, char** argv)
     app.SetTitle(QString::fromUtf8(ApplicationTitle));
     // Ties the windows to the desktop entry, which carries the title for the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(OSAGO_APP_ID));
+    // A child of the application, as long as it lives; the dialogs are named too.
+    app.installEventFilter(new X11WindowNames(&app));
 
     TfrmMain window;
     frmMain = &window;
-    MirrorTitleAsIconName(window);
     window.show();
     const int exitCode = app.exec();
     frmMain = nullptr;

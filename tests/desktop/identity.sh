@@ -17,7 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$program" >"$log" 2>&1 &
+# Under the C locale Qt writes WM_NAME as Latin-1 STRING, whatever its text.
+LC_ALL=C "$program" >"$log" 2>&1 &
 app_pid=$!
 window=
 for _ in $(seq 200); do
@@ -39,9 +40,8 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] || { echo "no StartupWMClass in $entry" >&2; exit 1; }
 expect _NET_WM_NAME "_NET_WM_NAME(UTF8_STRING) = \"$title\""
 expect _NET_WM_ICON_NAME "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\""
-# The ICCCM name in the encoding of the ICCCM title.
-wm_name=$(xprop -id "$window" WM_NAME)
-expect WM_ICON_NAME "$(printf '%s' "$wm_name" | sed 's/^WM_NAME/WM_ICON_NAME/')"
-case "$wm_name" in *"\"$title\"") ;; *) echo "FAIL: WM_NAME is <$wm_name>" >&2; failed=1 ;; esac
+# The ICCCM names too in UTF-8, never UTF-8 bytes typed as Latin-1 STRING.
+expect WM_NAME "WM_NAME(UTF8_STRING) = \"$title\""
+expect WM_ICON_NAME "WM_ICON_NAME(UTF8_STRING) = \"$title\""
 expect WM_CLASS "WM_CLASS(STRING) = \"$(basename "$program")\", \"$wm_class\""
 exit "$failed"

@@ -3,7 +3,8 @@
 // manager (run through xvfb_openbox.sh): the dialogs belong to the window and
 // are minimised with it, their frames are centred on the window's screen, the
 // whole area of a check box takes the mouse, the vehicle dialog fits its
-// columns, and the window's icon name is its title. The offscreen platform has no frames and no X properties.
+// columns, the window's icon name is its title, and the ICCCM names of every
+// window are UTF-8. The offscreen platform has no frames and no X properties.
 
 #include <QCheckBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+#include "app/x11_window_names.h"
 #include "choices.h"
 #include "support/text.h"
 #include "support/uitest.h"
@@ -130,6 +132,8 @@ private slots:
     void vehicleDialogFitsItsColumns_data();
     void vehicleDialogFitsItsColumns();
     void iconNameIsTheTitle();
+    void legacyNamesAreUtf8_data();
+    void legacyNamesAreUtf8();
 
 private:
     // Presses the window's `button` and runs `drive` in the dialog it opens.
@@ -402,6 +406,50 @@ void TestDesktop::iconNameIsTheTitle()
              "_NET_WM_ICON_NAME(UTF8_STRING) = \"" + title + "\"");
     QCOMPARE(XProperty(window_->winId(), "_NET_WM_NAME"),
              "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\"");
+}
+
+void TestDesktop::legacyNamesAreUtf8_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("frmMain") << QString();
+    for (const Choice& c : Choices)
+        QTest::newRow(c.dialog) << QString::fromLatin1(c.button);
+}
+
+void TestDesktop::legacyNamesAreUtf8()
+{
+    // The ICCCM names as the program writes them, from the first mapping on.
+    QFETCH(QString, button);
+    X11WindowNames names;
+    qApp->installEventFilter(&names);
+    window_ = std::make_unique<TfrmMain>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const auto expect = [](const char* property, const QString& text) {
+        return QString::fromLatin1(property) + "(UTF8_STRING) = \"" + text + "\"";
+    };
+    QString title, wmName, wmIconName;
+    const auto read = [&](QWidget* w) {
+        title = w->windowTitle();
+        wmName = XProperty(w->winId(), "WM_NAME");
+        wmIconName = XProperty(w->winId(), "WM_ICON_NAME");
+    };
+    if (!button.isEmpty()) {
+        OpenFrom(qPrintable(button), read);
+        QCOMPARE(wmName, expect("WM_NAME", title));
+        QCOMPARE(wmIconName, expect("WM_ICON_NAME", title));
+        return;
+    }
+    read(window_.get());
+    QCOMPARE(wmName, expect("WM_NAME", U("Расчет тарифа по ОСАГО (2006г.)")));
+    QCOMPARE(wmIconName, expect("WM_ICON_NAME", U("Расчет тарифа по ОСАГО (2006г.)")));
+    // Qt writes WM_NAME again at a change of the title, and of its [*] mark.
+    window_->setWindowTitle(U("Изменён[*]"));
+    window_->setWindowModified(true);
+    window_->setWindowIconText(U("Значок"));
+    read(window_.get());
+    QCOMPARE(wmName, expect("WM_NAME", U("Изменён*")));
+    QCOMPARE(wmIconName, expect("WM_ICON_NAME", U("Значок")));
 }
 
 UITEST_MAIN(TestDesktop)
