@@ -58,14 +58,19 @@ public:
     QLabel* Warnings;
     QPushButton* Button2;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     int Px(int layoutPixels) const;
     void SetUpWindow();
     void CreateControls();
     void SetTabOrder();
     void BindButtons();
+    void UseSchemeColours();
 
     double scale_ = 1;
+    bool controlsMade_ = false;
     std::unique_ptr<SelectionOperations> selections_;
     std::unique_ptr<QtCheckBox> inostrannoe_, bukBox_, noLimit_, knBox_, jurLico_, transit_;
     std::unique_ptr<QtClassList> kbmBox_;
