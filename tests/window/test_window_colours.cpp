@@ -148,6 +148,11 @@ private slots:
                  qPrintable(QStringLiteral("%1 on %2: %3")
                                 .arg(text.Ink.name(), text.Background.name())
                                 .arg(text.Contrast)));
+        // The premium keeps its green, lightened.
+        if (expected.ink == Ink::Green) {
+            QCOMPARE(text.Ink.hslHue(), 120);
+            QVERIFY(text.Ink.lightness() > QColor(0, 128, 0).lightness());
+        }
     }
 
     // Back to the light scheme, the window is as it was before the dark one.
