@@ -69,6 +69,11 @@ QPalette SchemePalette(const QWidget& widget)
     return QApplication::palette(&widget);
 }
 
+bool IsDarkScheme(const QPalette& scheme)
+{
+    return Luminance(scheme.color(QPalette::Base)) < Luminance(scheme.color(QPalette::Text));
+}
+
 bool IsPaletteChange(const QEvent& event)
 {
     return event.type() == QEvent::PaletteChange
@@ -124,7 +129,18 @@ void UseReportColours(QTableView& view)
 {
     const QPalette scheme = SchemePalette(view);
     QPalette palette = FreshPalette(view);
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, scheme.color(QPalette::Active, role));
+    const QColor text = scheme.color(QPalette::Active, QPalette::HighlightedText);
+    QColor highlight = scheme.color(QPalette::Active, QPalette::Highlight);
+    // A dark scheme may keep the light one's highlight under its lighter text
+    // (Qt's GTK theme under Adwaita-dark does): the highlight is darkened, to
+    // the enhanced ratio, since the small bold text of the lists is smoothed
+    // and its strokes seldom show their full colour. The light scheme's
+    // selection stays as the desktop draws it.
+    if (IsDarkScheme(scheme))
+        highlight = Readable(highlight, text, EnhancedTextContrast);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
     view.setPalette(palette);
 }

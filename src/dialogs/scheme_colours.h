@@ -17,6 +17,8 @@ class QWidget;
 // normal text, and large text (14 points bold and above).
 inline constexpr double NormalTextContrast = 4.5;
 inline constexpr double LargeTextContrast = 3.0;
+// The enhanced ratio (WCAG AAA) for normal text.
+inline constexpr double EnhancedTextContrast = 7.0;
 
 // The WCAG contrast ratio of two colours, 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
@@ -29,6 +31,9 @@ QColor Readable(const QColor& text, const QColor& background, double ratio);
 // The desktop's scheme as a widget of this kind gets it, none of the program's
 // own colours in it.
 QPalette SchemePalette(const QWidget& widget);
+
+// True for a scheme of light text on dark ground.
+bool IsDarkScheme(const QPalette& scheme);
 
 // True for the events after which the scheme's colours may be new.
 bool IsPaletteChange(const QEvent& event);
@@ -46,5 +51,6 @@ void UseChoiceColours(QWidget& label);
 void UseTextColour(QWidget& label, const QColor& designed, double ratio,
                    const QColor& fallback = QColor());
 
-// The selection of a list keeps the active colours while the list has no focus.
+// The selection of a list keeps the active colours while the list has no focus;
+// under a dark scheme its text reads on it.
 void UseReportColours(QTableView& view);

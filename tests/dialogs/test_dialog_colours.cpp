@@ -121,6 +121,8 @@ private slots:
     {
         support::UseRussianLocale();
         designed_ = QApplication::palette();
+        if (support::DarkDesktop())
+            QVERIFY(support::DarkPalette().color(QPalette::Window).lightness() < 100);
         territories_ = dir_.filePath(QStringLiteral("Towns/city.dat"));
         QVERIFY(support::WriteTerritoryFile(
             territories_,
@@ -156,6 +158,8 @@ private slots:
     {
         QFETCH(Dialog, dialog);
         QFETCH(Scheme, scheme);
+        if (scheme == Scheme::Light && support::DarkDesktop())
+            QSKIP("the desktop's scheme is dark");
         if (scheme == Scheme::DarkAtOpening)
             QApplication::setPalette(support::DarkPalette());
         const std::unique_ptr<QWidget> d = Open(dialog);

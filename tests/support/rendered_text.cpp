@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/rendered_text.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -85,8 +86,17 @@ bool OnlyBlendsOf(const QColor& ink, const RenderedText& text)
     return true;
 }
 
+bool DarkDesktop()
+{
+    return qEnvironmentVariableIsSet("OSAGO_TEST_DARK_DESKTOP");
+}
+
 QPalette DarkPalette()
 {
+    if (DarkDesktop()) {
+        static const QPalette desktop = QGuiApplication::palette();
+        return desktop;
+    }
     const QColor face(53, 53, 53);
     const QColor text(238, 238, 236);
     QPalette dark(face, face);  // the button and window faces; their shades derived

@@ -35,7 +35,13 @@ bool OnlyBlendsOf(const QColor& ink, const RenderedText& text);
 double WcagContrast(const QColor& a, const QColor& b);
 
 // A dark colour scheme as the desktops of today ship one (qt6ct's "darker",
-// GTK's Adwaita-dark): near-white text on dark grey faces and bases.
+// GTK's Adwaita-dark): near-white text on dark grey faces and bases. Where
+// DarkDesktop() holds, the desktop's own scheme, as the program found it at the
+// first call.
 QPalette DarkPalette();
+
+// True when the run is on a desktop with a dark scheme (OSAGO_TEST_DARK_DESKTOP
+// set): the light scheme cannot be tested there.
+bool DarkDesktop();
 
 }  // namespace support

@@ -99,6 +99,8 @@ private slots:
     {
         support::UseRussianLocale();
         designed_ = QApplication::palette();
+        if (support::DarkDesktop())
+            QVERIFY(support::DarkPalette().color(QPalette::Window).lightness() < 100);
     }
     void cleanup()
     {
@@ -109,6 +111,8 @@ private slots:
     void lightSchemeAsDesigned_data() { Rows(); }
     void lightSchemeAsDesigned()
     {
+        if (support::DarkDesktop())
+            QSKIP("the desktop's scheme is dark");
         QFETCH(Expectation, expected);
         ShowWindow();
         const support::RenderedText text = Read();
@@ -158,6 +162,8 @@ private slots:
     // Back to the light scheme, the window is as it was before the dark one.
     void lightAgainAsBefore()
     {
+        if (support::DarkDesktop())
+            QSKIP("the desktop's scheme is dark");
         ShowWindow();
         const QImage before = window_->grab().toImage();
         QApplication::setPalette(support::DarkPalette());
