@@ -25,7 +25,7 @@ double ContrastRatio(const QColor& a, const QColor& b);
 
 // `text` where it reaches `ratio` against `background`; otherwise the same hue
 // and saturation, lightened on a dark background and darkened on a light one,
-// just until it does.
+// just until it does (up to white or black, which reach 4.5:1 on any ground).
 QColor Readable(const QColor& text, const QColor& background, double ratio);
 
 // The desktop's scheme as a widget of this kind gets it, none of the program's
