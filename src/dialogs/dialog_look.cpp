@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMargins>
-#include <QPalette>
 #include <QScreen>
 #include <QTableView>
 #include <QWidget>
@@ -94,10 +93,7 @@ void UseReportView(QTableView* view, const QFont& windowFont)
     view->setTabKeyNavigation(false);
     view->setWordWrap(false);
 
-    QPalette palette = view->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    view->setPalette(palette);
+    UseReportColours(*view);
 
     view->setShowGrid(true);
     view->setSortingEnabled(false);

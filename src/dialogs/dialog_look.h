@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "dialogs/design_scale.h"
+#include "dialogs/scheme_colours.h"
 #include "dialogs/window_fonts.h"
 
 class QTableView;

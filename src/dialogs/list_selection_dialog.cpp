@@ -50,7 +50,7 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     : QDialog(parent), SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
                                                 static_cast<int>(design.Columns.size()), this)),
       acceptable_(design.Acceptable), defaultRow_(design.DefaultRow),
-      focusDefaultRow_(design.FocusDefaultRow), firstColumnGivesWay_(design.FirstColumnGivesWay)
+      focusDefaultRow_(design.FocusDefaultRow)
 {
     for (const ListColumn& column : design.Columns)
         widths_.push_back(Scaled(this, column.Width));
@@ -112,7 +112,7 @@ bool ListSelectionDialog::eventFilter(QObject* watched, QEvent* event)
 
 void ListSelectionDialog::FitFirstColumn()
 {
-    if (firstColumnGivesWay_ && widths_.size() > 1) {
+    if (widths_.size() > 1) {
         int others = 0;
         for (std::size_t c = 1; c < widths_.size(); ++c)
             others += widths_[c];
@@ -170,6 +170,13 @@ void ListSelectionDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ListSelectionDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (IsPaletteChange(*event))
+        UseReportColours(*SelList);
 }
 
 void ListSelectionDialog::FormShow()

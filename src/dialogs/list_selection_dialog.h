@@ -30,9 +30,6 @@ struct ListDialogDesign {
     std::vector<bool> Acceptable;  // per row: may the gesture accept it
     int DefaultRow = 0;
     bool FocusDefaultRow = true;  // also make the default row the current one
-    // The first column narrows below its width where the vertical scroll bar
-    // needs the room, instead of a horizontal scroll bar showing.
-    bool FirstColumnGivesWay = false;
 };
 
 // What sets one coefficient dialog apart from the others: its list is the
@@ -53,8 +50,9 @@ ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog);
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.
-// A row whose caption does not fit its column carries the caption as its tool
-// tip.
+// The first column narrows below its width where the vertical scroll bar needs
+// the room, so that the further columns (the numbers) are never cut; a row whose
+// caption does not fit its column then carries the caption as its tool tip.
 class ListSelectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormShow();
@@ -82,7 +81,6 @@ private:
     std::vector<bool> acceptable_;
     int defaultRow_;
     bool focusDefaultRow_;
-    bool firstColumnGivesWay_;
 };
 
 // The selection operation of every coefficient dialog: shows `dialog`, made

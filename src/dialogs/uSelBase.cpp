@@ -25,7 +25,6 @@ ListDialogDesign VehicleDialogDesign()
     }
     design.DefaultRow = 2;
     design.FocusDefaultRow = true;
-    design.FirstColumnGivesWay = true;
     return design;
 }
 

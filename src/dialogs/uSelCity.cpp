@@ -26,9 +26,7 @@ TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
     setWindowTitle(QStringLiteral("Выберите территорию использования ТС"));
     UseSelectionWindowFrame(this);
     setFont(DialogFont(this));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    UseWindowFace(*this);
 
     SelList->setObjectName(QStringLiteral("SelList"));
     UseReportView(SelList, font());
@@ -125,6 +123,10 @@ void TfrmSelCity::showEvent(QShowEvent* event)
 void TfrmSelCity::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (IsPaletteChange(*event)) {
+        UseWindowFace(*this);
+        UseReportColours(*SelList);
+    }
     // Only the activation that follows the opening moves the focus; coming back
     // from another window keeps wherever the user left it.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/window_fonts.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 QString WindowFontFamily()
 {
@@ -26,4 +33,69 @@ QFont WindowFont(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+namespace {
+
+constexpr int NarrowestStretch = QFont::Condensed;
+constexpr int SmallestPixelSize = 6;
+
+QString CaptionOf(const QWidget& control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    return {};
+}
+
+bool Fits(const QFont& font, const QString& text, int room)
+{
+    return QFontMetrics(font).horizontalAdvance(text) <= room;
+}
+
+}  // namespace
+
+int CaptionRoom(const QWidget& control)
+{
+    QStyleOptionButton option;
+    option.initFrom(&control);
+    if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
+        option.text = box->text();
+        return control.style()
+            ->subElementRect(QStyle::SE_CheckBoxContents, &option, &control)
+            .width();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        option.text = button->text();
+        if (button->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        return control.style()
+            ->subElementRect(QStyle::SE_PushButtonContents, &option, &control)
+            .width();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->contentsRect().width() - 2 * label->margin();
+    return control.width();
+}
+
+void FitCaption(QWidget& control)
+{
+    const QString text = CaptionOf(control);
+    const int room = CaptionRoom(control);
+    QFont font = control.font();
+    if (Fits(font, text, room))
+        return;
+    for (int stretch = QFont::Unstretched - 1; stretch >= NarrowestStretch; --stretch) {
+        font.setStretch(stretch);
+        if (Fits(font, text, room)) {
+            control.setFont(font);
+            return;
+        }
+    }
+    while (font.pixelSize() > SmallestPixelSize && !Fits(font, text, room))
+        font.setPixelSize(font.pixelSize() - 1);
+    control.setFont(font);
 }

@@ -12,3 +12,13 @@ QString WindowFontFamily();
 
 // That face at a pixel height (already scaled for the screen).
 QFont WindowFont(int pixelSize, bool bold);
+
+// The width that a check box, push button or label gives its caption: what the
+// style leaves beside the box, inside the frame, or the label's contents.
+int CaptionRoom(const QWidget& control);
+
+// Where a stand-in face is wider than the design's, so that the control's
+// caption would be cut, narrows the control's font until the caption fits its
+// room: first the stretch, down to condensed, then the size. A caption that
+// fits keeps the font as it is.
+void FitCaption(QWidget& control);

@@ -12,10 +12,12 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
 #include "dialogs/design_scale.h"
+#include "dialogs/scheme_colours.h"
 #include "dialogs/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
@@ -47,13 +49,6 @@ QIcon ProgramIcon()
     for (int size : {16, 24, 32, 48})
         icon.addFile(QStringLiteral(":/icons/osago2006-%1.png").arg(size), QSize(size, size));
     return icon;
-}
-
-void SetTextColour(QWidget& widget, const QColor& colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget.setPalette(palette);
 }
 
 }  // namespace
@@ -123,9 +118,6 @@ void TfrmMain::SetUpWindow()
     scale_ = DesignScale(this);
     resize(Px(538), Px(374));
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
     setAutoFillBackground(true);
     setFont(WindowFont(Px(WindowFontPixels), false));
 }
@@ -161,9 +153,6 @@ void TfrmMain::CreateControls()
         QLabel* result = label(name, "", QRect(139, top, 391, height));
         result->setWordWrap(true);
         result->setFont(choiceFont);
-        QPalette palette = result->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        result->setPalette(palette);
         result->setAutoFillBackground(true);
         return result;
     };
@@ -209,15 +198,37 @@ void TfrmMain::CreateControls()
     const QFont totalFont = WindowFont(Px(TotalFontPixels), true);
     Label1 = label("Label1", "Тариф:", QRect(8, 313, 70, 24));
     Label1->setFont(totalFont);
-    SetTextColour(*Label1, Qt::black);
     Itogo = label("Itogo", "", QRect(80, 313, 12, 24));
     Itogo->setFont(totalFont);
-    SetTextColour(*Itogo, TotalGreen);
     // Four blanks in red: nothing ever writes it.
     Warnings = label("Warnings", "    ", QRect(8, 340, 25, 24));
     Warnings->setFont(totalFont);
-    SetTextColour(*Warnings, WarningRed);
     Button2 = button("Button2", "Новый расчет", QRect(402, 318, 113, 25));
+
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, TSClassLabel, Button1, Button2,
+             Button3, Button4, Button5, Button6, Button7, Label1})
+        FitCaption(*control);
+    controlsMade_ = true;
+    UseSchemeColours();
+}
+
+void TfrmMain::UseSchemeColours()
+{
+    UseWindowFace(*this);
+    for (QLabel* choice : {BaseLabel, MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel})
+        UseChoiceColours(*choice);
+    UseTextColour(*Label1, Qt::black, LargeTextContrast, palette().color(QPalette::WindowText));
+    UseTextColour(*Itogo, TotalGreen, LargeTextContrast);
+    UseTextColour(*Warnings, WarningRed, LargeTextContrast);
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new colour scheme of the desktop: every colour pair anew.
+    if (controlsMade_ && IsPaletteChange(*event))
+        UseSchemeColours();
 }
 
 void TfrmMain::SetTabOrder()

@@ -48,6 +48,9 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Warnings = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     int Px(int layoutPixels) const;
     void SetUpWindow();
@@ -58,8 +61,10 @@ private:
     void TellChoices();
     void SetUpPremiumCopy();
     void CopyPremium();
+    void UseSchemeColours();
 
     double scale_ = 1;
+    bool controlsMade_ = false;
     std::unique_ptr<SelectionOperations> selections_;
     // The controls as the controller sees them.
 #define OSAGO_QT_CHECK_BOX_BINDING(name, enabled, handler)                                         \

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/uSelBase.h"
@@ -208,10 +209,15 @@ private slots:
             QVERIFY(!list->isSortingEnabled());
             QCOMPARE(list->rowCount(), rows);
             QCOMPARE(list->columnCount(), headers.size());
+            // The caption column gives up what the vertical scroll bar takes.
+            int captionWidth = list->viewport()->width();
+            for (int c = 1; c < headers.size(); ++c)
+                captionWidth -= scaled(widths[c]);
+            captionWidth = std::min(captionWidth, scaled(widths[0]));
             for (int c = 0; c < headers.size(); ++c) {
                 const Qt::Alignment side = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
                 QCOMPARE(list->horizontalHeaderItem(c)->text(), headers[c]);
-                QCOMPARE(list->columnWidth(c), scaled(widths[c]));
+                QCOMPARE(list->columnWidth(c), c == 0 ? captionWidth : scaled(widths[c]));
                 QVERIFY(Qt::Alignment(list->horizontalHeaderItem(c)->textAlignment()) & side);
                 for (int r = 0; r < rows; ++r) {
                     QVERIFY(Qt::Alignment(list->item(r, c)->textAlignment()) & side);
