@@ -12,7 +12,7 @@
 
 QFont DialogFont(const QWidget* dialog)
 {
-    return WindowFont(Scaled(dialog, 11), false);
+    return WindowFont(Scaled(dialog, WindowFontPixels), false);
 }
 
 void UseSelectionWindowFrame(QWidget* window)

@@ -3,16 +3,16 @@
 
 #include <QFont>
 
-#include "dialogs/design_scale.h"
-#include "dialogs/scheme_colours.h"
-#include "dialogs/window_fonts.h"
+#include "look/design_scale.h"
+#include "look/scheme_colours.h"
+#include "look/window_fonts.h"
 
 class QTableView;
 class QWidget;
 
 // What the selection dialogs share in look and placement.
 
-// The window face, 8 points: 11 pixels at 96 dpi, scaled for the dialog's screen.
+// The window font, scaled for the dialog's screen.
 QFont DialogFont(const QWidget* dialog);
 
 // Ordinary resizable top-level dialog frame: title bar, window menu, minimize,

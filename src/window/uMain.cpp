@@ -16,9 +16,9 @@
 #include <tuple>
 #include <utility>
 
-#include "dialogs/design_scale.h"
-#include "dialogs/scheme_colours.h"
-#include "dialogs/window_fonts.h"
+#include "look/design_scale.h"
+#include "look/scheme_colours.h"
+#include "look/window_fonts.h"
 #include "tables/coefficient_tables.h"
 #include "window/exception_relay.h"
 #include "window/main_window_accessible.h"
@@ -30,7 +30,6 @@ TfrmMain* frmMain = nullptr;
 namespace {
 
 // Layout sizes at 96 dpi.
-constexpr int WindowFontPixels = 11;  // 8 points
 constexpr int ChoiceFontPixels = 13;  // 10 points, bold
 constexpr int TotalFontPixels = 19;   // 14 points, bold
 constexpr int CheckBoxHeight = 17;

@@ -4,7 +4,8 @@
 # its own. The layers, bottom-up, and what each may include:
 #   engine      engine                        (standard library only)
 #   tables      engine tables                 (standard library only)
-#   dialogs     engine tables dialogs
+#   look        engine tables look            (the scale, faces and colours of every window)
+#   dialogs     engine tables look dialogs
 #   controller  engine tables controller      (window/controller: standard library only)
 #   window      all of the above and window   (binds the controller to the dialogs;
 #                                              neither of them sees the window)
@@ -15,13 +16,14 @@
 # controller fail too. tools/, tests/, bench/ and fuzz/ may use every layer and are not read.
 cmake_minimum_required(VERSION 3.25)
 
-set(layers engine tables dialogs controller window app)
+set(layers engine tables look dialogs controller window app)
 set(allowed_engine engine)
 set(allowed_tables engine tables)
-set(allowed_dialogs engine tables dialogs)
+set(allowed_look engine tables look)
+set(allowed_dialogs engine tables look dialogs)
 set(allowed_controller engine tables controller)
-set(allowed_window engine tables dialogs controller window)
-set(allowed_app engine tables dialogs controller window app)
+set(allowed_window engine tables look dialogs controller window)
+set(allowed_app engine tables look dialogs controller window app)
 set(std_only engine tables controller)
 
 # The layer of a path under src/ or of an include: its first folder, but

@@ -13,6 +13,10 @@ QString WindowFontFamily();
 // That face at a pixel height (already scaled for the screen).
 QFont WindowFont(int pixelSize, bool bold);
 
+// The height of the window font every window uses unless a control sets its
+// own: 8 points, 11 pixels at 96 dpi, before scaling.
+inline constexpr int WindowFontPixels = 11;
+
 // The width that a check box, push button or label gives its caption: what the
 // style leaves beside the box, inside the frame, or the label's contents.
 int CaptionRoom(const QWidget& control);

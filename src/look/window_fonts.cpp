@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/window_fonts.h"
+#include "look/window_fonts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/scheme_colours.h"
+#include "look/scheme_colours.h"
 
 #include <QApplication>
 #include <QEvent>

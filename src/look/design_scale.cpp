@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/design_scale.h"
+#include "look/design_scale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
