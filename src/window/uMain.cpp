@@ -204,10 +204,13 @@ void TfrmMain::CreateControls()
     Warnings->setFont(totalFont);
     Button2 = button("Button2", "Новый расчет", QRect(402, 318, 113, 25));
 
+    // Every fixed caption: the check boxes, the buttons and the two static labels.
+#define OSAGO_CAPTIONED(name, ...) name,
     for (QWidget* control : std::initializer_list<QWidget*>{
-             Inostrannoe, BukBox, NoLimit, KnBox, JurLico, Transit, TSClassLabel, Button1, Button2,
-             Button3, Button4, Button5, Button6, Button7, Label1})
+             OSAGO_CHECK_BOXES(OSAGO_CAPTIONED) OSAGO_BUTTONS(OSAGO_CAPTIONED) TSClassLabel,
+             Label1})
         FitCaption(*control);
+#undef OSAGO_CAPTIONED
     controlsMade_ = true;
     UseSchemeColours();
 }
