@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// What the five list dialogs show when they open: their frame, columns and
+// rows, and the default row selected, at every opening.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/uSelBase.h"
+#include "dialogs/uSelExp.h"
+#include "dialogs/uSelPeriod.h"
+#include "dialogs/uSelPower.h"
+#include "dialogs/uSelSrok.h"
+#include "list_dialog_runs.h"
+#include "support/text.h"
+#include "support/uitest.h"
+
+using namespace listdialogs;
+
+class TestListDialogLook : public QObject {
+    Q_OBJECT
+
+    uitest::ModalWatchdog watchdog_;
+
+private slots:
+    void init() { support::UseRussianLocale(); }
+
+    void cleanup() { QVERIFY(NoListDialogLeft()); }
+
+    void appearance_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("listArea");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("rows");
+        // clang-format off
+        QTest::newRow("vehicle type") << Dialog::Vehicle << "frmSelbase"
+            << "Выберите тип транспортного средства" << QSize(681, 292)
+            << QStringList{"Тип транспортного средства", "Ставка, руб", "Тариф, %"}
+            << QList<int>{500, 85, 70} << 17;
+        QTest::newRow("age and experience") << Dialog::Experience << "frmSelExp"
+            << "Выберите возраст и стаж водителя" << QSize(414, 87)
+            << QStringList{"Возраст и стаж водителя", "Коэфф."} << QList<int>{300, 100} << 4;
+        QTest::newRow("power") << Dialog::Power << "frmSelPower" << "Выберите мощность автомобиля"
+            << QSize(406, 109) << QStringList{"Мощность двигателя", "Коэфф."}
+            << QList<int>{300, 100} << 6;
+        QTest::newRow("period") << Dialog::Period << "frmSelPeriod"
+            << "Выберите период использования ТС" << QSize(414, 228)
+            << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 8;
+        QTest::newRow("term") << Dialog::Term << "frmSelSrok" << "Выберите срок страхования"
+            << QSize(408, 203) << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 12;
+        // clang-format on
+    }
+
+    void appearance()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(QString, objectName);
+        QFETCH(QString, title);
+        QFETCH(QSize, listArea);
+        QFETCH(QStringList, headers);
+        QFETCH(QList<int>, widths);
+        QFETCH(int, rows);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            const double scale = d->screen()->logicalDotsPerInch() / 96.0;
+            auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+            QCOMPARE(d->objectName(), objectName);
+            QCOMPARE(d->windowTitle(), title);
+            QCOMPARE(d->size(), QSize(scaled(listArea.width()), scaled(listArea.height())));
+            const Qt::WindowFlags flags = d->windowFlags();
+            QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+            const QPoint offCentre = d->frameGeometry().center()
+                - QGuiApplication::primaryScreen()->availableGeometry().center();
+            QVERIFY2(offCentre.manhattanLength() <= 1, "not centred on the desktop");
+
+            QTableWidget* list = ListOf(d);
+            QVERIFY(list);
+            QCOMPARE(list->geometry(), d->rect());  // the list is the whole inside
+            QCOMPARE(d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{list});
+            QVERIFY(list->font().bold());
+            QVERIFY(list->showGrid());
+            QVERIFY(list->horizontalHeader()->isVisible());
+            QVERIFY(!list->verticalHeader()->isVisible());
+            QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+            QVERIFY(!list->isSortingEnabled());
+            QCOMPARE(list->rowCount(), rows);
+            QCOMPARE(list->columnCount(), headers.size());
+            // The caption column gives up what the vertical scroll bar takes.
+            int captionWidth = list->viewport()->width();
+            for (int c = 1; c < headers.size(); ++c)
+                captionWidth -= scaled(widths[c]);
+            captionWidth = std::min(captionWidth, scaled(widths[0]));
+            for (int c = 0; c < headers.size(); ++c) {
+                const Qt::Alignment side = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
+                QCOMPARE(list->horizontalHeaderItem(c)->text(), headers[c]);
+                QCOMPARE(list->columnWidth(c), c == 0 ? captionWidth : scaled(widths[c]));
+                QVERIFY(Qt::Alignment(list->horizontalHeaderItem(c)->textAlignment()) & side);
+                for (int r = 0; r < rows; ++r) {
+                    QVERIFY(Qt::Alignment(list->item(r, c)->textAlignment()) & side);
+                    QVERIFY(!(list->item(r, c)->flags() & Qt::ItemIsEditable));
+                }
+            }
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(dialog)));
+    }
+
+    void vehicleListShowsTheTable()
+    {
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QTableWidget* list = ListOf(d);
+            QCOMPARE(list->item(0, 0)->text(), QString("Легковые автомобили (\"B\"):"));
+            QCOMPARE(list->item(0, 1)->text(), QString());
+            QCOMPARE(list->item(0, 2)->text(), QString());
+            QCOMPARE(list->item(2, 0)->text(), QString("  - физических лиц"));
+            QCOMPARE(list->item(2, 1)->text(), QString("1980,00"));
+            QCOMPARE(list->item(2, 2)->text(), QString("0,495"));
+            QCOMPARE(list->item(5, 1)->text(), QString());
+            QCOMPARE(list->item(6, 0)->text(), QString("  - грузоподъемностью до 16 т."));
+            QCOMPARE(list->item(16, 1)->text(), QString("2965,00"));
+            QCOMPARE(list->item(16, 2)->text(), QString("0,74125"));
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(Dialog::Vehicle)));
+    }
+
+    void defaultRowSelected_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        QTest::addColumn<bool>("madeCurrent");
+        QTest::newRow("vehicle type, row 2") << Dialog::Vehicle << true;
+        QTest::newRow("age and experience, row 3") << Dialog::Experience << true;
+        QTest::newRow("power, row 2") << Dialog::Power << true;
+        QTest::newRow("period, row 7") << Dialog::Period << true;
+        QTest::newRow("term, row 11 selected only") << Dialog::Term << false;
+    }
+
+    void defaultRowSelected()
+    {
+        QFETCH(Dialog, dialog);
+        QFETCH(bool, madeCurrent);
+        const int defaultRow = DefaultRowOf(dialog);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QTableWidget* list = ListOf(d);
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(SelectedRowOf(list), defaultRow);
+            QCOMPARE(list->currentIndex().row() == defaultRow, madeCurrent);
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(dialog)));
+    }
+
+    void reopensAtDefaultRow_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        AddPerDialogRows("after row 1 was chosen");
+    }
+
+    void reopensAtDefaultRow()
+    {
+        QFETCH(Dialog, dialog);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QTableWidget* list = ListOf(d);
+            uitest::DoubleClick(list->viewport(), RowPoint(list, 1));
+        });
+        QVERIFY(Run(dialog).accepted);
+        const int defaultRow = DefaultRowOf(dialog);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QCOMPARE(SelectedRowOf(ListOf(d)), defaultRow);
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(dialog)));
+    }
+
+    // The tables write their numbers with a comma and convert with it whatever
+    // the user's decimal separator is.
+};
+
+UITEST_MAIN(TestListDialogLook)
+#include "test_list_dialog_look.moc"
