@@ -121,6 +121,11 @@ void TerritoryFilter::Commit() noexcept
     pending_.reset();
 }
 
+void TerritoryFilter::Drop() noexcept
+{
+    pending_.reset();
+}
+
 const std::string& TerritoryFilter::ShownText() const
 {
     return levels_.empty() ? empty_ : levels_.back().text;

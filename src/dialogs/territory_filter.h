@@ -43,6 +43,8 @@ public:
     // Goes on with the change for about `budget`; true when it can be committed.
     bool Work(std::chrono::steady_clock::duration budget) noexcept;
     bool Pending() const { return pending_ != nullptr; }
+    // Drops the change not yet committed; the rows shown stay.
+    void Drop() noexcept;
     // Shows the finished change (after Work() returned true).
     void Commit() noexcept;
 

@@ -27,10 +27,10 @@ Qt::Alignment ColumnAlignment(int column)
 TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
                                QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator)),
-      filter_(records)
+      filter_(records), slice_(Slice)
 {
     slices_.setInterval(0);
-    connect(&slices_, &QTimer::timeout, this, &TerritoryModel::GoOn);
+    connect(&slices_, &QTimer::timeout, this, &TerritoryModel::ContinueFilter);
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
@@ -44,12 +44,14 @@ void TerritoryModel::ApplyFilter(const QString& filter)
         key = Cp1251UpperCase(cp1251);
     filter_.Start(text, key);
     slices_.stop();
-    GoOn();
+    ContinueFilter();
 }
 
-void TerritoryModel::GoOn()
+void TerritoryModel::ContinueFilter()
 {
-    if (!filter_.Work(Slice)) {
+    if (!filter_.Pending())
+        return;
+    if (!filter_.Work(slice_)) {
         slices_.start();
         return;
     }
@@ -62,6 +64,12 @@ void TerritoryModel::Show()
     beginResetModel();
     filter_.Commit();
     endResetModel();
+}
+
+void TerritoryModel::StopFilter()
+{
+    slices_.stop();
+    filter_.Drop();
 }
 
 bool TerritoryModel::Filtering() const

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -32,6 +33,14 @@ public:
 
     // Whether a filter is still being worked out.
     bool Filtering() const;
+    // Goes on with that filter for one slice, as the event loop does between
+    // events; the rows change when it ends.
+    void ContinueFilter();
+    // Drops the filter being worked out; the rows shown stay.
+    void StopFilter();
+    // How long a slice works before it looks at the event loop again; zero
+    // makes each slice one step of the scan, as tests count them.
+    void SetSliceTime(std::chrono::nanoseconds slice) { slice_ = slice; }
 
     // The record behind a shown row, and its index in the file.
     TerritoryRecord RecordAt(int row) const;
@@ -44,11 +53,11 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    void GoOn();
     void Show();
 
     const TerritoryRecords& records_;
     std::string separator_;
     TerritoryFilter filter_;
+    std::chrono::nanoseconds slice_;
     QTimer slices_;  // goes on with a long scan once the events waiting are handled
 };

@@ -194,8 +194,17 @@ void TfrmSelCity::SelListDblClick()
 
 void TfrmSelCity::SelButtonClick()
 {
-    if (SelectedRow() >= 0)
-        accept();
+    // The record is taken here, while its row is the one on screen.
+    if (SelectedRow() < 0)
+        return;
+    accepted_ = SelectedRecord();
+    accept();
+}
+
+void TfrmSelCity::done(int result)
+{
+    model_->StopFilter();
+    QDialog::done(result);
 }
 
 void TfrmSelCity::SelectRow(int row)
@@ -216,9 +225,9 @@ bool SelectTerritory(std::string& name, double& k1, double& k2, const std::files
                      QWidget* parent)
 {
     TfrmSelCity dialog(file, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.AcceptedRecord())
         return false;
-    const TerritoryRecord record = dialog.SelectedRecord();
+    const TerritoryRecord& record = *dialog.AcceptedRecord();
     std::string chosen = Cp1251ToUtf8(record.Name);
     name = std::move(chosen);
     k1 = record.TerritoryK1;
