@@ -25,9 +25,9 @@ Qt::Alignment ColumnAlignment(int column)
 }  // namespace
 
 TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
-                               QObject* parent)
+                               std::size_t maxKeptRows, QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator)),
-      filter_(records), slice_(Slice)
+      filter_(records, maxKeptRows), slice_(Slice)
 {
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &TerritoryModel::ContinueFilter);
@@ -70,6 +70,11 @@ void TerritoryModel::StopFilter()
 {
     slices_.stop();
     filter_.Drop();
+}
+
+std::size_t TerritoryModel::MatchCount() const
+{
+    return filter_.MatchCount();
 }
 
 bool TerritoryModel::Filtering() const

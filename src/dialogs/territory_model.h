@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "dialogs/territory_filter.h"
@@ -20,7 +21,9 @@ class TerritoryModel : public QAbstractTableModel {
 public:
     // Shows every record, in file order. `decimalSeparator` is the user's,
     // used for the coefficient columns.
+    // `maxKeptRows` bounds the row indices the filter holds (TerritoryFilter).
     TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
+                   std::size_t maxKeptRows = std::numeric_limits<std::size_t>::max(),
                    QObject* parent = nullptr);
 
     // Shows, in file order, the records whose upper-cased name holds the
@@ -30,6 +33,12 @@ public:
     // model reset, at once when the scan is short; a long one goes on between
     // events (the rows before stay until it ends) and a newer filter drops it.
     void ApplyFilter(const QString& filter);
+
+    // How many records the filter shown matches; more than rowCount() when
+    // not all of them could be held.
+    std::size_t MatchCount() const;
+    // The filter text whose rows are shown (UTF-8).
+    const std::string& ShownText() const { return filter_.ShownText(); }
 
     // Whether a filter is still being worked out.
     bool Filtering() const;

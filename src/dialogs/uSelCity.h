@@ -63,6 +63,8 @@ private:
     void SelButtonClick();
     void SelectRow(int row);
     void SelectFirstRow();
+    // The title, saying how much of the file and of the matches is shown.
+    void ShowExtent();
 
     // The file's records where they lie; the rows refer to them by index.
     TerritoryRecords Territories;

@@ -742,7 +742,7 @@ private slots:
 
     // Under a limit on address space, a sparse file larger than the limit
     // gives the records that fit, filters and clears, and the program ends
-    // normally: no crash and no error box.
+    // normally: no crash and no error box; the title says the list is partial.
     void underAMemoryLimit_data()
     {
         QTest::addColumn<qint64>("size");
@@ -768,14 +768,22 @@ private slots:
         QFile::remove(path);
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
+        // A count line, then the title, a step.
         const QStringList lines =
             QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 6);
         const int opened = lines[0].section(' ', 1).toInt();
+        const qint64 records = size / qint64(TerritoryRecordSize);
         QVERIFY(lines[0].startsWith("opened "));
-        QVERIFY2(opened > 0 && opened <= size / qint64(TerritoryRecordSize), qPrintable(lines[0]));
-        QCOMPARE(lines[1], QString("filter 1"));
-        QCOMPARE(lines[2], QString("filter %1").arg(opened));
+        QVERIFY2(opened > 0 && opened < records, qPrintable(lines[0]));
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        const QString file = russian.toString(opened) + " из " + russian.toString(records);
+        const QString caption = "title Выберите территорию использования ТС — ";
+        QCOMPARE(lines[1], caption + "показаны " + file);
+        QCOMPARE(lines[2], QString("filter 1"));
+        QCOMPARE(lines[3], caption + "поиск по " + file + " записей");
+        QCOMPARE(lines[4], QString("filter %1").arg(opened));
+        QCOMPARE(lines[5], lines[1]);
     }
 
     void operationsUseTheirTerritoryFile()
