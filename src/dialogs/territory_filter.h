@@ -59,6 +59,10 @@ public:
     // Shows the finished change (after Work() returned true).
     void Commit() noexcept;
 
+    // Whether each name is upper-cased as it is searched, the names built
+    // beforehand not fitting the room.
+    bool FoldsEachName() const { return direct_; }
+
     // Whether the upper-cased names and the marks have been built.
     bool FilterDataBuilt() const { return sized_ && (direct_ || built_ == count_); }
 
