@@ -254,7 +254,8 @@ private slots:
             QSKIP("the sanitizers' own memory does not fit the limits of this test");
         const std::optional<QString> parent = WritableMemoryCgroup();
         if (!parent)
-            QSKIP("no cgroup v1 memory controller here");
+            QSKIP(
+                "no cgroup v1 memory controller here (under v2 a test needs a delegated subtree)");
         const QString cgroup =
             *parent + QString("/osago-test-%1").arg(QCoreApplication::applicationPid());
         if (!QDir().mkdir(cgroup))
