@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tables/cp1251.h"
+#include "tables/memory_room.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void UpperCopy(std::string_view name, char* out)
 struct TerritoryFilter::Level {
     std::string text;
     std::vector<std::uint32_t> rows;  // record indices, in file order
-    bool whole = true;                // false when memory ran out during its scan
+    std::size_t matches = 0;          // rows.size() unless not all could be held
+    bool whole = true;                // false when not all matches are in rows
 };
 
 struct TerritoryFilter::Change {
@@ -61,12 +63,16 @@ struct TerritoryFilter::Change {
     const std::vector<std::uint32_t>* base = nullptr;  // rows searched; none: all records
     std::size_t at = 0;
     std::vector<std::uint32_t> rows;
-    bool whole = true;
+    std::size_t room = 0;  // row indices it may hold
+    std::size_t matches = 0;
+    bool whole = true;  // false when the scan had to stop early
     bool done = false;
 };
 
-TerritoryFilter::TerritoryFilter(const TerritoryRecords& records)
-    : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX))
+TerritoryFilter::TerritoryFilter(const TerritoryRecords& records, std::size_t maxKeptRows,
+                                 RoomReading room)
+    : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX)),
+      maxKeptRows_(maxKeptRows), room_(room ? room : [] { return MemoryRoom(); })
 {}
 
 TerritoryFilter::~TerritoryFilter() = default;
@@ -82,19 +88,47 @@ void TerritoryFilter::Start(const std::string& text, const std::optional<std::st
             std::size_t k = 0;
             while (k < levels_.size() && levels_[k].whole && text.starts_with(levels_[k].text))
                 ++k;
-            change->keep = k;
             if (k == 0 || levels_[k - 1].text != text) {
                 change->scan = true;
                 change->text = text;
                 change->key = key;
+                // A text can match no more than the rows it searches.
+                const std::size_t most = k > 0 ? levels_[k - 1].rows.size() : count_;
+                if (keptRows_ + most > maxKeptRows_)
+                    k = DropSpareLevels(k);
                 change->base = k > 0 ? &levels_[k - 1].rows : nullptr;
+                // Taken at once, so that the scan never grows it.
+                change->room = std::min(most, maxKeptRows_ - std::min(maxKeptRows_, keptRows_));
+                try {
+                    change->rows.reserve(change->room);
+                } catch (const std::bad_alloc&) {
+                    change->room = 0;  // no rows held, but every match counted
+                }
             }
+            change->keep = k;
         }
         change->done = !change->scan;
         pending_ = std::move(change);
     } catch (...) {
         pending_.reset();
     }
+}
+
+std::size_t TerritoryFilter::DropSpareLevels(std::size_t keep)
+{
+    // Kept only so that Backspace needs no scan: every level but the one to be
+    // searched and the one shown can go, and then a new text always fits.
+    std::vector<Level> left;
+    left.reserve(2);
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (i + 1 == keep || i + 1 == levels_.size())
+            left.push_back(std::move(levels_[i]));
+        else
+            keptRows_ -= levels_[i].rows.size();
+    }
+    levels_ = std::move(left);
+    levels_.reserve(levels_.size() + 1);
+    return keep > 0 ? 1 : 0;
 }
 
 bool TerritoryFilter::Work(std::chrono::steady_clock::duration budget) noexcept
@@ -115,9 +149,24 @@ void TerritoryFilter::Commit() noexcept
 {
     if (!pending_ || !pending_->done)
         return;
+    for (std::size_t k = pending_->keep; k < levels_.size(); ++k)
+        keptRows_ -= levels_[k].rows.size();
     levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(pending_->keep), levels_.end());
-    if (pending_->scan)
-        levels_.push_back({std::move(pending_->text), std::move(pending_->rows), pending_->whole});
+    if (pending_->scan) {
+        Change& c = *pending_;
+        try {
+            c.rows.shrink_to_fit();  // a few matches keep no room reserved for all
+        } catch (...) {
+        }
+        keptRows_ += c.rows.size();
+        const bool whole = c.whole && c.matches == c.rows.size();
+        levels_.push_back({std::move(c.text), std::move(c.rows), c.matches, whole});
+    }
+    pending_.reset();
+}
+
+void TerritoryFilter::Drop() noexcept
+{
     pending_.reset();
 }
 
@@ -129,6 +178,11 @@ const std::string& TerritoryFilter::ShownText() const
 std::size_t TerritoryFilter::RowCount() const
 {
     return levels_.empty() ? count_ : levels_.back().rows.size();
+}
+
+std::size_t TerritoryFilter::MatchCount() const
+{
+    return levels_.empty() ? count_ : levels_.back().matches;
 }
 
 std::size_t TerritoryFilter::RecordAt(std::size_t row) const
@@ -154,6 +208,12 @@ bool TerritoryFilter::BuildStep() noexcept
             return true;
         }
         const std::size_t words = count_ + 1 + (count_ + nameBytes_ + 3) / 4;
+        // Only a speed-up: taken when it leaves most of the room there is, as
+        // no fail tells of a memory cgroup's limit before the kill.
+        if (words * sizeof(std::uint32_t) > room_() / 2) {
+            direct_ = true;
+            return true;
+        }
         data_.reset(new (std::nothrow) std::uint32_t[words]);
         if (!data_) {
             direct_ = true;
@@ -205,7 +265,7 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     if (!change.key || direct_) {
         for (std::size_t i = from; i < to; ++i)
             if ((change.key && Holds(i, *change.key)) || Other(i))
-                change.rows.push_back(static_cast<std::uint32_t>(i));
+                Found(i);
         return;
     }
     // One search through the names of the block laid end to end.
@@ -218,7 +278,7 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
             hit = names.size();
         while (i < to && starts_[i + 1] <= hit) {
             if (others_[i])
-                change.rows.push_back(static_cast<std::uint32_t>(i));
+                Found(i);
             ++i;
         }
         if (i == to)
@@ -226,7 +286,7 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
         // A hit that runs into the next name is none; nor can this name hold
         // another one, which would have to start later and end sooner.
         if (hit + key.size() <= starts_[i + 1] || others_[i])
-            change.rows.push_back(static_cast<std::uint32_t>(i));
+            Found(i);
         ++i;
     }
 }
@@ -238,8 +298,16 @@ void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size
     for (std::size_t r = from; r < to; ++r) {
         const std::size_t i = rows[r];
         if ((change.key && Holds(i, *change.key)) || Other(i))
-            change.rows.push_back(static_cast<std::uint32_t>(i));
+            Found(i);
     }
+}
+
+void TerritoryFilter::Found(std::size_t record)
+{
+    Change& change = *pending_;
+    ++change.matches;
+    if (change.rows.size() < change.room)
+        change.rows.push_back(static_cast<std::uint32_t>(record));
 }
 
 bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,17 @@ public:
     static constexpr std::size_t SliceRecords = 16384;
 
     // Rows are counted as int by the view: records past the largest int are never shown.
-    explicit TerritoryFilter(const TerritoryRecords& records);
+    // At most `maxKeptRows` row indices are held over all the texts kept, so
+    // that memory taken stays within what was sized: texts kept for stepping
+    // back go first, and at three a record a new text always fits. Should its
+    // rows still not fit, it shows those that do and counts all (MatchCount).
+    // The upper-cased names are built only where they leave most of the memory
+    // room (`room`, MemoryRoom() when none is given); else each name is folded
+    // as it is searched.
+    using RoomReading = std::uint64_t (*)();
+    explicit TerritoryFilter(const TerritoryRecords& records,
+                             std::size_t maxKeptRows = std::numeric_limits<std::size_t>::max(),
+                             RoomReading room = nullptr);
     ~TerritoryFilter();
     TerritoryFilter(const TerritoryFilter&) = delete;
     TerritoryFilter& operator=(const TerritoryFilter&) = delete;
@@ -43,8 +54,14 @@ public:
     // Goes on with the change for about `budget`; true when it can be committed.
     bool Work(std::chrono::steady_clock::duration budget) noexcept;
     bool Pending() const { return pending_ != nullptr; }
+    // Drops the change not yet committed; the rows shown stay.
+    void Drop() noexcept;
     // Shows the finished change (after Work() returned true).
     void Commit() noexcept;
+
+    // Whether each name is upper-cased as it is searched, the names built
+    // beforehand not fitting the room.
+    bool FoldsEachName() const { return direct_; }
 
     // Whether the upper-cased names and the marks have been built.
     bool FilterDataBuilt() const { return sized_ && (direct_ || built_ == count_); }
@@ -53,6 +70,9 @@ public:
     const std::string& ShownText() const;
     std::size_t RowCount() const;
     std::size_t RecordAt(std::size_t row) const;
+    // How many records the shown text matches: more than RowCount() when not
+    // all of them could be held.
+    std::size_t MatchCount() const;
 
 private:
     struct Level;
@@ -62,11 +82,18 @@ private:
     void ScanStep() noexcept;
     void ScanAll(std::size_t from, std::size_t to);
     void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
+    void Found(std::size_t record);
+    // Frees the levels that are neither searched by a change keeping `keep`
+    // levels nor shown; the levels that change keeps now.
+    std::size_t DropSpareLevels(std::size_t keep);
     bool Holds(std::size_t record, const std::string& key) const;
     bool Other(std::size_t record) const;
 
     const TerritoryRecords& records_;
     const std::size_t count_;
+    const std::size_t maxKeptRows_;
+    std::size_t keptRows_ = 0;  // row indices held by the levels
+    const RoomReading room_;
 
     // The filter data, one buffer: name offsets (count_ + 1), the "прочие" marks
     // (count_), then the upper-cased names back to back.

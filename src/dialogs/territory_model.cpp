@@ -25,12 +25,12 @@ Qt::Alignment ColumnAlignment(int column)
 }  // namespace
 
 TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
-                               QObject* parent)
+                               std::size_t maxKeptRows, QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator)),
-      filter_(records)
+      filter_(records, maxKeptRows), slice_(Slice)
 {
     slices_.setInterval(0);
-    connect(&slices_, &QTimer::timeout, this, &TerritoryModel::GoOn);
+    connect(&slices_, &QTimer::timeout, this, &TerritoryModel::ContinueFilter);
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
@@ -44,12 +44,14 @@ void TerritoryModel::ApplyFilter(const QString& filter)
         key = Cp1251UpperCase(cp1251);
     filter_.Start(text, key);
     slices_.stop();
-    GoOn();
+    ContinueFilter();
 }
 
-void TerritoryModel::GoOn()
+void TerritoryModel::ContinueFilter()
 {
-    if (!filter_.Work(Slice)) {
+    if (!filter_.Pending())
+        return;
+    if (!filter_.Work(slice_)) {
         slices_.start();
         return;
     }
@@ -62,6 +64,17 @@ void TerritoryModel::Show()
     beginResetModel();
     filter_.Commit();
     endResetModel();
+}
+
+void TerritoryModel::StopFilter()
+{
+    slices_.stop();
+    filter_.Drop();
+}
+
+std::size_t TerritoryModel::MatchCount() const
+{
+    return filter_.MatchCount();
 }
 
 bool TerritoryModel::Filtering() const

@@ -4,7 +4,9 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "dialogs/territory_filter.h"
@@ -19,7 +21,9 @@ class TerritoryModel : public QAbstractTableModel {
 public:
     // Shows every record, in file order. `decimalSeparator` is the user's,
     // used for the coefficient columns.
+    // `maxKeptRows` bounds the row indices the filter holds (TerritoryFilter).
     TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
+                   std::size_t maxKeptRows = std::numeric_limits<std::size_t>::max(),
                    QObject* parent = nullptr);
 
     // Shows, in file order, the records whose upper-cased name holds the
@@ -30,8 +34,22 @@ public:
     // events (the rows before stay until it ends) and a newer filter drops it.
     void ApplyFilter(const QString& filter);
 
+    // How many records the filter shown matches; more than rowCount() when
+    // not all of them could be held.
+    std::size_t MatchCount() const;
+    // The filter text whose rows are shown (UTF-8).
+    const std::string& ShownText() const { return filter_.ShownText(); }
+
     // Whether a filter is still being worked out.
     bool Filtering() const;
+    // Goes on with that filter for one slice, as the event loop does between
+    // events; the rows change when it ends.
+    void ContinueFilter();
+    // Drops the filter being worked out; the rows shown stay.
+    void StopFilter();
+    // How long a slice works before it looks at the event loop again; zero
+    // makes each slice one step of the scan, as tests count them.
+    void SetSliceTime(std::chrono::nanoseconds slice) { slice_ = slice; }
 
     // The record behind a shown row, and its index in the file.
     TerritoryRecord RecordAt(int row) const;
@@ -44,11 +62,11 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    void GoOn();
     void Show();
 
     const TerritoryRecords& records_;
     std::string separator_;
     TerritoryFilter filter_;
+    std::chrono::nanoseconds slice_;
     QTimer slices_;  // goes on with a long scan once the events waiting are handled
 };

@@ -10,12 +10,35 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <climits>
+#include <cstdint>
+
 #include "dialogs/bevel_panel.h"
 #include "dialogs/dialog_look.h"
 #include "dialogs/list_selection_dialog.h"
 #include "dialogs/quiet_table_view.h"
 #include "dialogs/territory_model.h"
+#include "dialogs/territory_title.h"
 #include "tables/cp1251.h"
+
+namespace {
+
+// What the dialog builds over each record it reads, beside its 88 bytes:
+// three row indices of 4 bytes a record for the filter's texts, and the list
+// view's header, 8 bytes a row, twice while a reset replaces it. The filter's
+// upper-cased names are built only where the room left holds them.
+constexpr std::size_t KeptRowsPerRecord = 3;
+constexpr std::size_t BytesPerRecord = 4 * KeptRowsPerRecord + 2 * 8;
+// The widgets, fonts and painting beside the rows.
+constexpr std::size_t FixedBytes = std::size_t(32) << 20;
+
+ReadingLimits DialogLimits()
+{
+    // The view counts its rows as int.
+    return {BytesPerRecord, FixedBytes, static_cast<std::size_t>(INT_MAX)};
+}
+
+}  // namespace
 
 TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
     : QDialog(parent), SelList(new QuietTableView(this)), Panel1(new BevelPanel(this)),
@@ -66,9 +89,12 @@ TfrmSelCity::~TfrmSelCity() = default;
 
 void TfrmSelCity::FormCreate(const std::filesystem::path& file)
 {
-    Territories = ReadTerritoryFile(file);
-    model_ = std::make_unique<TerritoryModel>(Territories, QLocale().decimalPoint().toStdString());
+    Territories = ReadTerritoryFile(file, DialogLimits());
+    model_ = std::make_unique<TerritoryModel>(Territories, QLocale().decimalPoint().toStdString(),
+                                              Territories.size() * KeptRowsPerRecord);
     SelList->setModel(model_.get());
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, &TfrmSelCity::ShowExtent);
+    ShowExtent();
     // A long filter scan ends after FilterChange has returned: its rows come
     // with a reset, after which row 0 is selected as after every change.
     connect(model_.get(), &QAbstractItemModel::modelReset, this, &TfrmSelCity::SelectFirstRow);
@@ -77,6 +103,17 @@ void TfrmSelCity::FormCreate(const std::filesystem::path& file)
         SelList->setColumnWidth(c, Scaled(this, widths[c]));
     FillRows();
     SelectFirstRow();
+}
+
+void TfrmSelCity::ShowExtent()
+{
+    TerritoryListExtent extent;
+    extent.shown = static_cast<std::uint64_t>(model_->rowCount());
+    extent.matches = model_->MatchCount();
+    extent.filtered = !model_->ShownText().empty();
+    extent.read = Territories.size();
+    extent.inFile = Territories.FileRecords();
+    setWindowTitle(TerritoryDialogTitle(extent));
 }
 
 void TfrmSelCity::FillRows()
@@ -198,8 +235,17 @@ void TfrmSelCity::SelListDblClick()
 
 void TfrmSelCity::SelButtonClick()
 {
-    if (SelectedRow() >= 0)
-        accept();
+    // The record is taken here, while its row is the one on screen.
+    if (SelectedRow() < 0)
+        return;
+    accepted_ = SelectedRecord();
+    accept();
+}
+
+void TfrmSelCity::done(int result)
+{
+    model_->StopFilter();
+    QDialog::done(result);
 }
 
 void TfrmSelCity::SelectRow(int row)
@@ -220,9 +266,9 @@ bool SelectTerritory(std::string& name, double& k1, double& k2, const std::files
                      QWidget* parent)
 {
     TfrmSelCity dialog(file, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.AcceptedRecord())
         return false;
-    const TerritoryRecord record = dialog.SelectedRecord();
+    const TerritoryRecord& record = *dialog.AcceptedRecord();
     std::string chosen = Cp1251ToUtf8(record.Name);
     name = std::move(chosen);
     k1 = record.TerritoryK1;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tables/territory_file.h"
@@ -32,6 +33,12 @@ public:
     // The selected row, -1 when none is; and the record behind it.
     int SelectedRow() const;
     TerritoryRecord SelectedRecord() const;
+    // The record of the row selected when the dialog was accepted; none before.
+    const std::optional<TerritoryRecord>& AcceptedRecord() const { return accepted_; }
+
+    // Ends the dialog; a filter still being worked out stops here, so that
+    // nothing changes the rows between this and the end of exec().
+    void done(int result) override;
 
     QTableView* const SelList;
     BevelPanel* const Panel1;
@@ -56,11 +63,14 @@ private:
     void SelButtonClick();
     void SelectRow(int row);
     void SelectFirstRow();
+    // The title, saying how much of the file and of the matches is shown.
+    void ShowExtent();
 
     // The file's records where they lie; the rows refer to them by index.
     TerritoryRecords Territories;
     // Declared after the records, so it goes before them.
     std::unique_ptr<TerritoryModel> model_;
+    std::optional<TerritoryRecord> accepted_;
     bool activated_ = false;
 };
 

@@ -78,7 +78,8 @@ void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list)
     // Nothing may escape: memory running out on a huge file leaves the records
     // decoded so far (push_back adds a record whole or not at all).
     try {
-        const TerritoryRecords records = ReadTerritoryFile(file);
+        const TerritoryRecords records =
+            ReadTerritoryFile(file, ReadingLimits{sizeof(TerritoryRecord), 0});
         list.reserve(list.size() + std::min<std::size_t>(records.size(), MaxReserve));
         for (std::size_t i = 0; i < records.size(); ++i)
             list.push_back(records.Record(i));

@@ -12,28 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tables/memory_room.h"
+
 namespace {
-
-// Beside the records, the dialog builds its filter data (a few bytes a record)
-// and the list view keeps a few bytes a row; this much must be free beside the
-// buffer, or the file is taken shorter. Fails there would end the program
-// rather than give a shorter list.
-constexpr std::size_t SpareBytes = std::size_t(64) << 20;
-
-std::size_t SpareFor(std::size_t bufferBytes)
-{
-    return bufferBytes / 2 + SpareBytes;
-}
-
-// Address space, taken and given back at once: whether that much can be had now.
-bool CanMap(std::size_t bytes)
-{
-    void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
-        return false;
-    munmap(p, bytes);
-    return true;
-}
 
 class Descriptor {
 public:
@@ -106,6 +87,7 @@ std::size_t ReadContent(int fd, unsigned char* buffer, std::size_t want)
 TerritoryRecords::TerritoryRecords(std::string_view bytes) noexcept
 {
     const std::size_t records = bytes.size() / TerritoryRecordSize;
+    fileRecords_ = records;
     if (records > 0 && Allocate(records)) {
         std::memcpy(bytes_, bytes.data(), records * TerritoryRecordSize);
         records_ = records;
@@ -118,11 +100,13 @@ TerritoryRecords::~TerritoryRecords()
 }
 
 TerritoryRecords::TerritoryRecords(TerritoryRecords&& other) noexcept
-    : bytes_(other.bytes_), mapped_(other.mapped_), records_(other.records_)
+    : bytes_(other.bytes_), mapped_(other.mapped_), records_(other.records_),
+      fileRecords_(other.fileRecords_)
 {
     other.bytes_ = nullptr;
     other.mapped_ = 0;
     other.records_ = 0;
+    other.fileRecords_ = 0;
 }
 
 TerritoryRecords& TerritoryRecords::operator=(TerritoryRecords&& other) noexcept
@@ -132,6 +116,7 @@ TerritoryRecords& TerritoryRecords::operator=(TerritoryRecords&& other) noexcept
         std::swap(bytes_, other.bytes_);
         std::swap(mapped_, other.mapped_);
         std::swap(records_, other.records_);
+        std::swap(fileRecords_, other.fileRecords_);
     }
     return *this;
 }
@@ -166,7 +151,29 @@ void TerritoryRecords::Release() noexcept
     records_ = 0;
 }
 
-TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept
+std::uint64_t RecordsThatFit(std::uint64_t room, const ReadingLimits& limits)
+{
+    const std::uint64_t usable = room - room / 4;
+    if (usable <= limits.fixedBytes)
+        return 0;
+    const std::uint64_t perRecord = std::uint64_t(TerritoryRecordSize) + limits.bytesPerRecord;
+    return std::min<std::uint64_t>((usable - limits.fixedBytes) / perRecord, limits.maxRecords);
+}
+
+TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
+                                   const ReadingLimits& limits) noexcept
+{
+    std::uint64_t room = MemorySources::NoLimit;
+    try {
+        room = MemoryRoom();
+    } catch (...) {
+        // Unknown: as large as the address space lets the buffer be.
+    }
+    return ReadTerritoryFile(file, limits, room);
+}
+
+TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file, const ReadingLimits& limits,
+                                   std::uint64_t room) noexcept
 {
     TerritoryRecords out;
     if (file.empty())
@@ -183,16 +190,13 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file) noexcept
     constexpr std::uint64_t MaxRecords =
         static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2
         / TerritoryRecordSize;
-    std::uint64_t records = std::min<std::uint64_t>(
-        static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize, MaxRecords);
-    // A file that cannot be taken whole gives the records that can.
-    while (records > 0) {
-        const auto count = static_cast<std::size_t>(records);
-        if (out.Allocate(count) && CanMap(SpareFor(count * TerritoryRecordSize)))
-            break;
-        out.Release();
+    const std::uint64_t inFile = static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize;
+    std::uint64_t records = std::min({inFile, MaxRecords, RecordsThatFit(room, limits)});
+    // The room is a reading of a moment; a buffer the system still refuses
+    // gives fewer records.
+    while (records > 0 && !out.Allocate(static_cast<std::size_t>(records)))
         records -= records / 4 + 1;  // fine steps: each keeps three quarters
-    }
+    out.fileRecords_ = inFile;
     if (records == 0)
         return out;
     const std::size_t got =

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opens the territory dialog over the file named first, paints it, then types
 // each further argument as the filter text and waits for its rows. Prints the
-// row count after each step ("opened N", "filter N"); with --figures also the
+// row count after each step ("opened N", "filter N"), each followed by the
+// dialog's title ("title TEXT"); with --figures also the
 // time and the growth of resident memory on standard error. For runs under
 // a memory limit: whatever the file, it must end with exit code 0.
 #include <QApplication>
@@ -39,6 +40,11 @@ protected:
     }
 };
 
+void PrintTitle(const QWidget& dialog)
+{
+    std::printf("title %s\n", dialog.windowTitle().toUtf8().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +64,7 @@ int main(int argc, char** argv)
     while (!watch.painted && timer.elapsed() < 60000)
         app.processEvents();
     std::printf("opened %d\n", dialog.SelList->model()->rowCount());
+    PrintTitle(dialog);
     if (figures)
         std::fprintf(stderr, "opened in %lld ms, +%ld KiB resident\n",
                      static_cast<long long>(timer.elapsed()), ResidentKiB() - before);
@@ -73,6 +80,7 @@ int main(int argc, char** argv)
             paints += watch.painted;
         }
         std::printf("filter %d\n", model->rowCount());
+        PrintTitle(dialog);
         if (figures)
             std::fprintf(stderr,
                          "filter \"%s\" in %lld ms, %d paints meanwhile, +%ld KiB resident\n",

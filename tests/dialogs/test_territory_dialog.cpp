@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "dialogs/bevel_panel.h"
+#include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
 #include "support/territory_file_writer.h"
@@ -667,9 +670,78 @@ private slots:
         QFile::remove(path);
     }
 
+    // Enter after any number of slices of a filter scan accepts the row shown
+    // at that moment, and cancelling writes nothing; a slice that would have
+    // run before the dialog's loop ends (the processEvents below) changes
+    // nothing. Each slice is one step of the scan, so every count is tried.
+    void acceptDuringAFilterScan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("matches, accepted") << "тв" << true;
+        QTest::newRow("no match, accepted") << "щщ" << true;
+        QTest::newRow("matches, cancelled") << "тв" << false;
+    }
+
+    void acceptDuringAFilterScan()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accept);
+        constexpr qint64 block = TerritoryFilter::SliceRecords;
+        const QString path = WriteSparse((2 * block + 100) * qint64(TerritoryRecordSize),
+                                         {{0, {"Москва", 2.0, 1.2}},
+                                          {1, {"Самара", 1.4, 0.8}},
+                                          {block + 5, {"Тверь", 1.2, 0.8}},
+                                          {2 * block + 50, {"Тверская обл", 1.4, 0.9}}});
+        bool finished = false;
+        for (int slices = 1; !finished && slices < 100; ++slices) {
+            Outcome shown;
+            uitest::WhenModalOpen([&](QWidget* dialog) {
+                TfrmSelCity* d = City(dialog);
+                auto* model = qobject_cast<TerritoryModel*>(d->SelList->model());
+                QVERIFY(model);
+                model->SetSliceTime(std::chrono::nanoseconds(0));
+                d->Filter->setText(text);  // its first slice
+                for (int k = 1; k < slices; ++k)
+                    model->ContinueFilter();
+                finished = !model->Filtering();
+                const int row = d->SelectedRow();
+                shown.accepted = row >= 0;
+                if (row >= 0) {
+                    shown.name = CellText(d, row, 0).toStdString();
+                    shown.k1 = model->RecordAt(row).TerritoryK1;
+                    shown.k2 = model->RecordAt(row).TerritoryK2;
+                }
+                if (accept)
+                    QTest::keyClick(d->Filter, Qt::Key_Return);
+                if (d->isVisible())  // cancelled, or Enter over no row
+                    d->Button1->click();
+                QVERIFY(!model->Filtering());
+                QCoreApplication::processEvents();
+            });
+            Outcome o;
+            try {
+                o = Run(path);
+            } catch (const std::exception& e) {
+                QFAIL(qPrintable(QString("after %1 slices: %2").arg(slices).arg(e.what())));
+            }
+            const QByteArray where = QString("after %1 slices").arg(slices).toUtf8();
+            if (!accept || !shown.accepted) {
+                QVERIFY2(Untouched(o), where);
+                continue;
+            }
+            QVERIFY2(o.accepted, where);
+            QCOMPARE(QString::fromStdString(o.name), QString::fromStdString(shown.name));
+            QCOMPARE(o.k1, shown.k1);
+            QCOMPARE(o.k2, shown.k2);
+        }
+        QVERIFY(finished);
+        QFile::remove(path);
+    }
+
     // Under a limit on address space, a sparse file larger than the limit
     // gives the records that fit, filters and clears, and the program ends
-    // normally: no crash and no error box.
+    // normally: no crash and no error box; the title says the list is partial.
     void underAMemoryLimit_data()
     {
         QTest::addColumn<qint64>("size");
@@ -695,14 +767,22 @@ private slots:
         QFile::remove(path);
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
+        // A count line, then the title, a step.
         const QStringList lines =
             QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 6);
         const int opened = lines[0].section(' ', 1).toInt();
+        const qint64 records = size / qint64(TerritoryRecordSize);
         QVERIFY(lines[0].startsWith("opened "));
-        QVERIFY2(opened > 0 && opened <= size / qint64(TerritoryRecordSize), qPrintable(lines[0]));
-        QCOMPARE(lines[1], QString("filter 1"));
-        QCOMPARE(lines[2], QString("filter %1").arg(opened));
+        QVERIFY2(opened > 0 && opened < records, qPrintable(lines[0]));
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        const QString file = russian.toString(opened) + " из " + russian.toString(records);
+        const QString caption = "title Выберите территорию использования ТС — ";
+        QCOMPARE(lines[1], caption + "показаны " + file);
+        QCOMPARE(lines[2], QString("filter 1"));
+        QCOMPARE(lines[3], caption + "поиск по " + file + " записей");
+        QCOMPARE(lines[4], QString("filter %1").arg(opened));
+        QCOMPARE(lines[5], lines[1]);
     }
 };
 

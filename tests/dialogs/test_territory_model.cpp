@@ -10,6 +10,7 @@
 
 #include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
+#include "dialogs/territory_title.h"
 #include "support/territory_file_writer.h"
 #include "tables/cp1251.h"
 
@@ -125,6 +126,8 @@ QList<int> ShownRecords(const TerritoryFilter& filter)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(TerritoryListExtent)
 
 class TestTerritoryModel : public QObject {
     Q_OBJECT
@@ -285,6 +288,93 @@ private slots:
         const int again = Slices(filter, "т");
         QVERIFY(again >= 3 && again < first);
         QCOMPARE(ShownRecords(filter), Expected(names, "т"));
+    }
+
+    // With the row indices bounded as the dialog bounds them, three a record,
+    // the texts kept for stepping back give way: typing on while every text
+    // matches nearly every name never loses a match.
+    void typingWithinTheRowBound()
+    {
+        QStringList names(200, QStringLiteral("ааааааб"));
+        names[7] = QStringLiteral("Тула");
+        const TerritoryRecords list = ListOf(names);
+        TerritoryFilter filter(list, 3 * std::size_t(names.size()));
+        for (const char* text : {"а", "аа", "ааа", "аааа", "ааааа", "аа", "ааб", "ааааааб", "а"}) {
+            Slices(filter, text);
+            QCOMPARE(ShownRecords(filter), Expected(names, text));
+            QCOMPARE(filter.MatchCount(), filter.RowCount());
+        }
+    }
+
+    // More matches than row indices may be held: the first ones in file order
+    // are shown, and all are counted.
+    void matchesBeyondTheRowBound()
+    {
+        QStringList names;
+        for (int i = 0; i < 10; ++i)
+            names << (i % 2 ? QStringLiteral("Тула") : QStringLiteral("Тверь"));
+        const TerritoryRecords list = ListOf(names);
+        TerritoryFilter filter(list, 4);
+        Slices(filter, "т");
+        QCOMPARE(ShownRecords(filter), QList<int>({0, 1, 2, 3}));
+        QCOMPARE(filter.MatchCount(), std::size_t(10));
+        Slices(filter, "");
+        QCOMPARE(filter.RowCount(), std::size_t(10));
+        QCOMPARE(filter.MatchCount(), std::size_t(10));
+        Slices(filter, "тв");
+        QCOMPARE(ShownRecords(filter), QList<int>({0, 2, 4, 6}));
+        QCOMPARE(filter.MatchCount(), std::size_t(5));
+    }
+
+    // Upper-cased names that would take more than half the memory room are
+    // not built; each name is folded as it is searched, with the same rows.
+    void noFilterDataWithoutRoom_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::newRow("room") << true;
+        QTest::newRow("no room") << false;
+    }
+
+    void noFilterDataWithoutRoom()
+    {
+        QFETCH(bool, room);
+        const TerritoryRecords list = ListOf(Towns);
+        TerritoryFilter filter(
+            list, std::numeric_limits<std::size_t>::max(),
+            room ? [] { return std::uint64_t(1) << 30; } : [] { return std::uint64_t(64); });
+        for (const char* text : {"мо", "мос", "ё", "прочие", "Е"}) {
+            Slices(filter, text);
+            QCOMPARE(ShownRecords(filter), Expected(Towns, text));
+        }
+        QCOMPARE(filter.FoldsEachName(), !room);
+    }
+
+    // The title over a whole list is the caption alone; a partial one says
+    // how many of how many are shown, of the matches and of the file.
+    void title_data()
+    {
+        QTest::addColumn<TerritoryListExtent>("extent");
+        QTest::addColumn<QString>("suffix");
+        const QString s = QString(QChar(0x00A0));
+        QTest::newRow("whole file") << TerritoryListExtent{10, 10, false, 10, 10} << "";
+        QTest::newRow("empty file") << TerritoryListExtent{0, 0, false, 0, 0} << "";
+        QTest::newRow("whole filter") << TerritoryListExtent{3, 3, true, 10, 10} << "";
+        QTest::newRow("file cut") << TerritoryListExtent{
+            3100000, 3100000, false, 3100000,
+            780900000} << " — показаны 3" + s + "100" + s + "000 из 780" + s + "900" + s + "000";
+        QTest::newRow("filter cut")
+            << TerritoryListExtent{4, 1000, true, 5000, 5000} << " — показаны 4 из 1" + s + "000";
+        QTest::newRow("filter over a cut file")
+            << TerritoryListExtent{2, 2, true, 5, 9} << QString(" — поиск по 5 из 9 записей");
+        QTest::newRow("both cut") << TerritoryListExtent{2, 3, true, 5, 9}
+                                  << QString(" — показаны 2 из 3, поиск по 5 из 9 записей");
+    }
+
+    void title()
+    {
+        QFETCH(TerritoryListExtent, extent);
+        QFETCH(QString, suffix);
+        QCOMPARE(TerritoryDialogTitle(extent), "Выберите территорию использования ТС" + suffix);
     }
 
     // A change not yet committed leaves the rows shown; a newer one drops it.

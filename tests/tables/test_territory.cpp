@@ -303,6 +303,45 @@ private slots:
                  "the swaps never met the reads: the test proved nothing");
     }
 
+    // A file larger than the room takes the first records that fit, with the
+    // caller's own costs and a quarter of the room left, and knows how many
+    // the file has.
+    void recordsThatFitTheRoom_data()
+    {
+        QTest::addColumn<quint64>("room");
+        QTest::addColumn<int>("perRecord");
+        QTest::addColumn<int>("fixed");
+        QTest::addColumn<int>("maxRecords");
+        QTest::addColumn<int>("expected");
+        const quint64 r = TerritoryRecordSize;
+        QTest::newRow("room for all") << 4 * r << 0 << 0 << 9 << 3;
+        QTest::newRow("three quarters for two") << 8 * r / 3 << 0 << 0 << 9 << 2;
+        QTest::newRow("the caller's costs") << (2 * (r + 12) + 10) * 4 / 3 << 12 << 10 << 9 << 2;
+        QTest::newRow("fixed cost beyond the room") << 4 * r << 0 << 1000 << 9 << 0;
+        QTest::newRow("no room") << quint64(0) << 0 << 0 << 9 << 0;
+        QTest::newRow("at most one") << 40 * r << 0 << 0 << 1 << 1;
+    }
+
+    void recordsThatFitTheRoom()
+    {
+        QFETCH(quint64, room);
+        QFETCH(int, perRecord);
+        QFETCH(int, fixed);
+        QFETCH(int, maxRecords);
+        QFETCH(int, expected);
+        QVERIFY(WriteBytes(path("room.dat"), ThreeRecordBytes()));
+        const ReadingLimits limits{std::size_t(perRecord), std::size_t(fixed),
+                                   std::size_t(maxRecords)};
+        const TerritoryRecords records =
+            ReadTerritoryFile(path("room.dat").toStdString(), limits, room);
+        QCOMPARE(records.size(), std::size_t(expected));
+        QCOMPARE(records.FileRecords(), std::uint64_t(3));
+        TerritoryList decoded;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            decoded.push_back(records.Record(i));
+        Compare(decoded, ThreeRecords.mid(0, expected));
+    }
+
     // The records are the bytes as they were read: a file cut short or
     // emptied after reading changes nothing in them.
     void recordsOutliveTheFileShortened()
