@@ -99,11 +99,7 @@ void TerritoryFilter::Start(const std::string& text, const std::optional<std::st
                 change->base = k > 0 ? &levels_[k - 1].rows : nullptr;
                 // Taken at once, so that the scan never grows it.
                 change->room = std::min(most, maxKeptRows_ - std::min(maxKeptRows_, keptRows_));
-                try {
-                    change->rows.reserve(change->room);
-                } catch (const std::bad_alloc&) {
-                    change->room = 0;  // no rows held, but every match counted
-                }
+                ReserveRows(*change);
             }
             change->keep = k;
         }
@@ -111,6 +107,23 @@ void TerritoryFilter::Start(const std::string& text, const std::optional<std::st
         pending_ = std::move(change);
     } catch (...) {
         pending_.reset();
+    }
+}
+
+void TerritoryFilter::ReserveRows(Change& change) noexcept
+{
+    // Where the room for every row cannot be had (the address space is full of
+    // other threads' reservations, say), half of it still holds the first
+    // matches; with none at all every match is still counted.
+    for (;;) {
+        try {
+            change.rows.reserve(change.room);
+            return;
+        } catch (const std::bad_alloc&) {
+            if (change.room == 0)
+                return;
+            change.room /= 2;
+        }
     }
 }
 

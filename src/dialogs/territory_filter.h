@@ -86,6 +86,8 @@ private:
     // Frees the levels that are neither searched by a change keeping `keep`
     // levels nor shown; the levels that change keeps now.
     std::size_t DropSpareLevels(std::size_t keep);
+    // Takes the room for the change's rows at once, or as much of it as can be had.
+    static void ReserveRows(Change& change) noexcept;
     bool Holds(std::size_t record, const std::string& key) const;
     bool Other(std::size_t record) const;
 
