@@ -13,6 +13,7 @@
 #include "dialogs/territory_title.h"
 #include "support/territory_file_writer.h"
 #include "tables/cp1251.h"
+#include "towns.h"
 
 namespace {
 
@@ -58,15 +59,7 @@ QStringList RandomNames(QRandomGenerator& random, int count, int longest, int ot
     return names;
 }
 
-// Names of mixed case, ё beside е, blanks at both ends, Latin, a hyphen and two
-// rows of "прочие".
-const QStringList Towns = {
-    "Москва",        "Московская область",
-    "прочие города", "Санкт-Петербург",
-    "Ёлкино",        "Елкино",
-    " Тверь ",       "ПРОЧИЕ населенные пункты Московской обл.",
-    "Berlin",        "Тверская обл",
-};
+const QStringList Towns = towns::NamesOf(towns::Towns);
 
 QList<int> ShownRecords(const TerritoryModel& model)
 {
@@ -166,8 +159,8 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("shown");
-        const QString others1 = "прочие города";
-        const QString others2 = "ПРОЧИЕ населенные пункты Московской обл.";
+        const QString& others1 = towns::OthersCity;
+        const QString& others2 = towns::OthersRegion;
         QTest::newRow("small letters")
             << "моск" << QStringList{"Москва", "Московская область", others1, others2};
         QTest::newRow("capitals") << "МОСК"
