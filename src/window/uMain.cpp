@@ -121,53 +121,80 @@ void TfrmMain::SetUpWindow()
     setFont(WindowFont(Px(WindowFontPixels), false));
 }
 
+QCheckBox* TfrmMain::MakeCheckBox(const char* name, const char* caption, int left, int top,
+                                  int width)
+{
+    auto* box = new WholeAreaCheckBox(Text(caption), this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(Px(left), Px(top), Px(width), Px(CheckBoxHeight));
+    return box;
+}
+
+QLabel* TfrmMain::MakeLabel(const char* name, const char* text, QRect place)
+{
+    auto* result = new QLabel(Text(text), this);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setTextFormat(Qt::PlainText);
+    result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
+    return result;
+}
+
+QPushButton* TfrmMain::MakeButton(const char* name, const char* caption, QRect place)
+{
+    auto* result = new QPushButton(Text(caption), this);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
+    // No default button: Enter presses the button that has the focus, and only it.
+    result->setAutoDefault(true);
+    result->setDefault(false);
+    return result;
+}
+
+QLabel* TfrmMain::MakeChoiceLabel(const char* name, int top, int height)
+{
+    QLabel* result = MakeLabel(name, "", QRect(139, top, 391, height));
+    result->setWordWrap(true);
+    result->setFont(WindowFont(Px(ChoiceFontPixels), true));
+    result->setAutoFillBackground(true);
+    return result;
+}
+
 void TfrmMain::CreateControls()
 {
-    const auto checkBox = [this](const char* name, const char* caption, int left, int top,
-                                 int width) {
-        auto* box = new WholeAreaCheckBox(Text(caption), this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(Px(left), Px(top), Px(width), Px(CheckBoxHeight));
-        return box;
-    };
-    const auto label = [this](const char* name, const char* text, QRect place) {
-        auto* result = new QLabel(Text(text), this);
-        result->setObjectName(QString::fromLatin1(name));
-        result->setTextFormat(Qt::PlainText);
-        result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
-        return result;
-    };
-    const auto button = [this](const char* name, const char* caption, QRect place) {
-        auto* result = new QPushButton(Text(caption), this);
-        result->setObjectName(QString::fromLatin1(name));
-        result->setGeometry(Px(place.x()), Px(place.y()), Px(place.width()), Px(place.height()));
-        // No default button: Enter presses the button that has the focus, and only it.
-        result->setAutoDefault(true);
-        result->setDefault(false);
-        return result;
-    };
-    const QFont choiceFont = WindowFont(Px(ChoiceFontPixels), true);
-    const auto choiceLabel = [&](const char* name, int top, int height) {
-        QLabel* result = label(name, "", QRect(139, top, 391, height));
-        result->setWordWrap(true);
-        result->setFont(choiceFont);
-        result->setAutoFillBackground(true);
-        return result;
-    };
+    CreateCheckBoxes();
+    CreateClassList();
+    CreateChoices();
+    CreateBottomRow();
 
+    // Every fixed caption: the check boxes, the buttons and the two static labels.
+#define OSAGO_CAPTIONED(name, ...) name,
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             OSAGO_CHECK_BOXES(OSAGO_CAPTIONED) OSAGO_BUTTONS(OSAGO_CAPTIONED) TSClassLabel,
+             Label1})
+        FitCaption(*control);
+#undef OSAGO_CAPTIONED
+    controlsMade_ = true;
+    UseSchemeColours();
+}
+
+void TfrmMain::CreateCheckBoxes()
+{
     Inostrannoe =
-        checkBox("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
+        MakeCheckBox("Inostrannoe", "Транспортное средство иностранного государства", 8, 3, 286);
     Inostrannoe->setToolTip(Text("Зарегистрир. в иностр. госуд-ве или имеет иностранные "
                                  "транзитные номера или собственник - иностранец"));
-    BukBox = checkBox("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209);
-    NoLimit =
-        checkBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8, 36, 330);
-    KnBox = checkBox("KnBox", "Есть грубые нарушения", 8, 53, 153);
-    JurLico = checkBox("JurLico", "Юридическое лицо", 352, 3, 153);
-    Transit = checkBox("Transit", "Следует транзитом", 352, 25, 153);
+    BukBox = MakeCheckBox("BukBox", "Беларусь, Украина или Казахстан", 8, 19, 209);
+    NoLimit = MakeCheckBox("NoLimit", "Нет ограничения на кол-во лиц, допущеных к вождению (Ko)", 8,
+                           36, 330);
+    KnBox = MakeCheckBox("KnBox", "Есть грубые нарушения", 8, 53, 153);
+    JurLico = MakeCheckBox("JurLico", "Юридическое лицо", 352, 3, 153);
+    Transit = MakeCheckBox("Transit", "Следует транзитом", 352, 25, 153);
+}
 
-    TSClassLabel = label("TSClassLabel", "Класс по выплатам для ТС:", QRect(336, 56, 141, 13));
+void TfrmMain::CreateClassList()
+{
+    TSClassLabel = MakeLabel("TSClassLabel", "Класс по выплатам для ТС:", QRect(336, 56, 141, 13));
     KbmBox = new QComboBox(this);
     // Tells assistive technology that the label names the list.
     TSClassLabel->setBuddy(KbmBox);
@@ -180,39 +207,35 @@ void TfrmMain::CreateControls()
     }
     KbmBox->setMaxVisibleItems(KbmClassCount);
     KbmBox->setCurrentIndex(KbmInitialClass);
+}
 
-    Button1 = button("Button1", "Тип ТС -->", QRect(14, 93, 118, 25));
-    BaseLabel = choiceLabel("BaseLabel", 80, 50);
-    Button3 = button("Button3", "Нас. пункт (Kt) -->", QRect(14, 139, 118, 25));
-    MestoLabel = choiceLabel("MestoLabel", 139, 25);
-    Button4 = button("Button4", "Стаж и опыт (Kvs) -->", QRect(14, 184, 118, 25));
-    ExpLabel = choiceLabel("ExpLabel", 171, 50);
-    Button5 = button("Button5", "Мощность (Km)-->", QRect(14, 226, 118, 25));
-    PowerLabel = choiceLabel("PowerLabel", 226, 25);
-    Button6 = button("Button6", "Период (Ks) -->", QRect(14, 256, 118, 25));
-    PeriodLabel = choiceLabel("PeriodLabel", 256, 25);
-    Button7 = button("Button7", "Срок (Kp) -->", QRect(14, 286, 118, 25));
-    SrokLabel = choiceLabel("SrokLabel", 286, 25);
+void TfrmMain::CreateChoices()
+{
+    Button1 = MakeButton("Button1", "Тип ТС -->", QRect(14, 93, 118, 25));
+    BaseLabel = MakeChoiceLabel("BaseLabel", 80, 50);
+    Button3 = MakeButton("Button3", "Нас. пункт (Kt) -->", QRect(14, 139, 118, 25));
+    MestoLabel = MakeChoiceLabel("MestoLabel", 139, 25);
+    Button4 = MakeButton("Button4", "Стаж и опыт (Kvs) -->", QRect(14, 184, 118, 25));
+    ExpLabel = MakeChoiceLabel("ExpLabel", 171, 50);
+    Button5 = MakeButton("Button5", "Мощность (Km)-->", QRect(14, 226, 118, 25));
+    PowerLabel = MakeChoiceLabel("PowerLabel", 226, 25);
+    Button6 = MakeButton("Button6", "Период (Ks) -->", QRect(14, 256, 118, 25));
+    PeriodLabel = MakeChoiceLabel("PeriodLabel", 256, 25);
+    Button7 = MakeButton("Button7", "Срок (Kp) -->", QRect(14, 286, 118, 25));
+    SrokLabel = MakeChoiceLabel("SrokLabel", 286, 25);
+}
 
+void TfrmMain::CreateBottomRow()
+{
     const QFont totalFont = WindowFont(Px(TotalFontPixels), true);
-    Label1 = label("Label1", "Тариф:", QRect(8, 313, 70, 24));
+    Label1 = MakeLabel("Label1", "Тариф:", QRect(8, 313, 70, 24));
     Label1->setFont(totalFont);
-    Itogo = label("Itogo", "", QRect(80, 313, 12, 24));
+    Itogo = MakeLabel("Itogo", "", QRect(80, 313, 12, 24));
     Itogo->setFont(totalFont);
     // Four blanks in red: nothing ever writes it.
-    Warnings = label("Warnings", "    ", QRect(8, 340, 25, 24));
+    Warnings = MakeLabel("Warnings", "    ", QRect(8, 340, 25, 24));
     Warnings->setFont(totalFont);
-    Button2 = button("Button2", "Новый расчет", QRect(402, 318, 113, 25));
-
-    // Every fixed caption: the check boxes, the buttons and the two static labels.
-#define OSAGO_CAPTIONED(name, ...) name,
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             OSAGO_CHECK_BOXES(OSAGO_CAPTIONED) OSAGO_BUTTONS(OSAGO_CAPTIONED) TSClassLabel,
-             Label1})
-        FitCaption(*control);
-#undef OSAGO_CAPTIONED
-    controlsMade_ = true;
-    UseSchemeColours();
+    Button2 = MakeButton("Button2", "Новый расчет", QRect(402, 318, 113, 25));
 }
 
 void TfrmMain::UseSchemeColours()

@@ -55,6 +55,14 @@ private:
     int Px(int layoutPixels) const;
     void SetUpWindow();
     void CreateControls();
+    void CreateCheckBoxes();
+    void CreateClassList();
+    void CreateChoices();
+    void CreateBottomRow();
+    QCheckBox* MakeCheckBox(const char* name, const char* caption, int left, int top, int width);
+    QLabel* MakeLabel(const char* name, const char* text, QRect place);
+    QPushButton* MakeButton(const char* name, const char* caption, QRect place);
+    QLabel* MakeChoiceLabel(const char* name, int top, int height);
     void SetTabOrder();
     void BindControls();
     void BindButtons();
