@@ -2,6 +2,7 @@
 // The territory file reader on arbitrary file contents, both the records read
 // in place and the decoded list, and what the territory dialog and the window
 // do with each record: decode and upper-case the name, write both coefficients.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -93,7 +94,7 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
         const std::uint8_t* bytes = data + i * TerritoryRecordSize;
         const TerritoryRecord& r = list[i + 1];
         const std::size_t length =
-            bytes[0] < TerritoryNameCapacity ? bytes[0] : TerritoryNameCapacity;
+            std::min<std::size_t>(bytes[TerritoryNameLengthOffset], TerritoryNameCapacity);
         const std::string where = "record " + std::to_string(i);
         FuzzRequire(std::memcmp(inPlace.Bytes(i), bytes, TerritoryRecordSize) == 0
                         && std::memcmp(copied.Bytes(i), bytes, TerritoryRecordSize) == 0,
@@ -104,11 +105,12 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
                         && SameBits(fromPlace.TerritoryK2, r.TerritoryK2),
                     where + ": decoded in place differs from the list");
         FuzzRequire(std::string_view(r.Name)
-                        == std::string_view(reinterpret_cast<const char*>(bytes + 1), length),
+                        == std::string_view(
+                            reinterpret_cast<const char*>(bytes + TerritoryNameOffset), length),
                     where + ": name \"" + Escaped(r.Name) + "\"");
-        FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + 72)),
+        FuzzRequire(SameBits(r.TerritoryK1, StoredDouble(bytes + TerritoryK1Offset)),
                     where + ": first coefficient");
-        FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + 80)),
+        FuzzRequire(SameBits(r.TerritoryK2, StoredDouble(bytes + TerritoryK2Offset)),
                     where + ": second coefficient");
 
         // The same record written back reads the same.

@@ -121,13 +121,6 @@ TerritoryRecords& TerritoryRecords::operator=(TerritoryRecords&& other) noexcept
     return *this;
 }
 
-std::string_view TerritoryRecords::Name(std::size_t i) const
-{
-    const unsigned char* bytes = Bytes(i);
-    const std::size_t length = std::min<std::size_t>(bytes[0], TerritoryNameCapacity);
-    return {reinterpret_cast<const char*>(bytes + 1), length};
-}
-
 bool TerritoryRecords::Allocate(std::size_t records) noexcept
 {
     Release();

@@ -3,10 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
-#include "tables/territory_file.h"
+#include "tables/territory_record.h"
 
 // What the caller will build over the records it reads, beside their own 88
 // bytes each, so that the records it takes leave room for that too.
@@ -41,7 +42,7 @@ public:
     // The 88 bytes of record `i` (below size()).
     const unsigned char* Bytes(std::size_t i) const { return bytes_ + i * TerritoryRecordSize; }
     // Its name as stored, cut to 71 bytes.
-    std::string_view Name(std::size_t i) const;
+    std::string_view Name(std::size_t i) const { return TerritoryRecordName(Bytes(i)); }
     // The whole record, decoded.
     TerritoryRecord Record(std::size_t i) const { return DecodeTerritoryRecord(Bytes(i)); }
 

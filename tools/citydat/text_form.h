@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/territory_file.h"
+#include "tables/territory_record.h"
 
 // The text form of the territory file: UTF-8, one territory a line, NAME;K1;K2.
 
