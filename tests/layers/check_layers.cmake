@@ -10,6 +10,7 @@
 #   window      all of the above and window   (binds the controller to the dialogs;
 #                                              neither of them sees the window)
 #   app         all of them
+# A header that comes back to itself through the headers it includes fails too.
 # An include in quotes names its layer ("engine/premium.h", the controller's
 # "window/controller/main_controller.h"); a file outside these folders, an include
 # in quotes that names no layer, and a Qt header in engine, tables or the
@@ -64,6 +65,10 @@ foreach(file ${files})
     if(header MATCHES "/")
       layer_of("${header}" top)
     endif()
+    if(EXISTS "${SRC}/${header}" AND file MATCHES "[.]h$")
+      string(MAKE_C_IDENTIFIER "${file}" id)
+      list(APPEND includes_${id} "${header}")
+    endif()
     if(top IN_LIST layers)
       if(NOT top IN_LIST allowed_${layer})
         list(APPEND faults "${file}: includes ${header} of the layer ${top}, which ${layer} may not use")
@@ -76,10 +81,32 @@ foreach(file ${files})
   endforeach()
 endforeach()
 
+# No header may come back to itself through the headers it includes.
+foreach(file ${files})
+  if(NOT file MATCHES "[.]h$")
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${file}" id)
+  set(seen "")
+  set(pending ${includes_${id}})
+  while(pending)
+    list(POP_FRONT pending next)
+    if(next STREQUAL file)
+      list(APPEND faults "${file}: comes back to itself through the headers it includes")
+      break()
+    endif()
+    if(NOT next IN_LIST seen)
+      list(APPEND seen "${next}")
+      string(MAKE_C_IDENTIFIER "${next}" next_id)
+      list(APPEND pending ${includes_${next_id}})
+    endif()
+  endwhile()
+endforeach()
+
 if(faults)
   list(LENGTH faults count)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "${count} include(s) against the layers in ${SRC}:\n  ${text}")
 endif()
 list(LENGTH files count)
-message(STATUS "${count} files under ${SRC} include only their own layer and those below it")
+message(STATUS "${count} files under ${SRC} include only their own layer and those below it, in no circle")

@@ -13,6 +13,8 @@ set(cases
   "engine/a.cpp|  #  include \"app/startup.h\"|fail"
   "engine/a.cpp|// #include \"app/startup.h\"|pass"
   "engine/a.cpp|#include \"premium.h\"|fail"
+  "engine/a.h|#include \"engine/a.h\"|fail"
+  "engine/a.h|#include \"engine/base.h\"|pass"
   "engine/a.cpp|#include <QString>|fail"
   "tables/a.cpp|#include \"engine/number_text.h\"|pass"
   "tables/a.cpp|#include \"dialogs/uSelBase.h\"|fail"
