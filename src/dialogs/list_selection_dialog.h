@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The one dialog behind the five list selections (vehicle type, age and
+// experience, power, period, term): a fixed table in a report list, opened on
+// its default row, a row accepted by Enter or a double click.
 #pragma once
 
 #include <QDialog>
