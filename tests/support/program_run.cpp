@@ -5,8 +5,20 @@
 
 namespace support {
 
+namespace {
+
+// A build for another machine runs its programs under the emulator, as CTest does.
+QStringList Emulator()
+{
+    return QString::fromUtf8(OSAGO_TEST_EMULATOR).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
 ProgramRun RunProgram(const QString& program, const QStringList& args, const ProgramInput& input)
 {
+    QStringList command = Emulator();
+    command << program << args;
     QProcess p;
     if (!input.workingDir.isEmpty())
         p.setWorkingDirectory(input.workingDir);
@@ -14,7 +26,7 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Pro
         p.setStandardInputFile(input.stdinFile);
     if (input.inChild)
         p.setChildProcessModifier(input.inChild);
-    p.start(program, args);
+    p.start(command.takeFirst(), command);
     if (input.stdinFile.isEmpty()) {
         p.write(input.stdinText);
         p.closeWriteChannel();
