@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# What the toolchain files for other machines share; each sets OSAGO_TRIPLET and
-# CMAKE_SYSTEM_PROCESSOR first. Debian's cross compiler g++-TRIPLET builds, and
+# What the toolchain files for other machines share; each sets OSAGO_TRIPLET,
+# OSAGO_DEBIAN_ARCH (the package's architecture) and CMAKE_SYSTEM_PROCESSOR
+# first. Debian's cross compiler g++-TRIPLET builds, and qemu-PROCESSOR from
 # qemu-user runs what it built (ctest, the build's own steps, the tests that
 # start a tool) with the target's libraries from /usr/TRIPLET.
 #
@@ -19,9 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(emulator_libraries "")
-if(DEFINED ENV{OSAGO_CROSS_QT})
-  set(OSAGO_CROSS_QT $ENV{OSAGO_CROSS_QT})
-endif()
 if(OSAGO_CROSS_QT)
   list(APPEND CMAKE_FIND_ROOT_PATH ${OSAGO_CROSS_QT})
   # Qt's own libraries need theirs (ICU, GLib, zlib, ...), unpacked beside them.
