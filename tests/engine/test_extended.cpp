@@ -41,7 +41,7 @@ QString Show(Extended::Encoding e)
     return Hex(e.SignExponent).right(4) + QLatin1Char(':') + Hex(e.Significand);
 }
 
-QString Show(const std::vector<double>& factors)
+[[maybe_unused]] QString Show(const std::vector<double>& factors)  // used where x87 is the oracle
 {
     QStringList parts;
     for (double f : factors)
