@@ -86,6 +86,7 @@ private:
 
     static constexpr std::uint64_t Top = std::uint64_t(1) << 63;
     static constexpr std::uint64_t QuietBit = std::uint64_t(1) << 62;
+    static constexpr std::uint64_t Infinity = 0x7FF0000000000000;  // as a double's bits
     static constexpr int DoubleMinExponent = -1074;  // of the smallest subnormal's bit
     static constexpr int DoubleMaxExponent = 1023;
     static constexpr int X87MinExponent = -16382;  // of the smallest normal
@@ -119,13 +120,13 @@ constexpr Extended::Extended(double value)
     const int field = static_cast<int>(bits >> 52) & 0x7FF;
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     negative_ = bits >> 63;
-    if (field == 0x7FF) {
-        kind_ = fraction == 0 ? Kind::Infinite : Kind::NaN;
-        significand_ = fraction == 0 ? Top : Top | QuietBit | (fraction << 11);
-    } else if (field != 0) {
+    if (field != 0 && field != 0x7FF) {
         kind_ = Kind::Finite;
         exponent_ = field - 1023;
         significand_ = Top | (fraction << 11);
+    } else if (field == 0x7FF) {
+        kind_ = fraction == 0 ? Kind::Infinite : Kind::NaN;
+        significand_ = fraction == 0 ? Top : Top | QuietBit | (fraction << 11);
     } else if (fraction != 0) {
         const int shift = std::countl_zero(fraction);
         kind_ = Kind::Finite;
@@ -167,6 +168,7 @@ constexpr Extended Extended::FiniteProduct(Extended a, Extended b, bool negative
 {
     const extended_detail::WideProduct p =
         extended_detail::MultiplyWide(a.significand_, b.significand_);
+    // The product has 127 or 128 bits: bring its top bit to bit 127.
     int exponent = a.exponent_ + b.exponent_;
     std::uint64_t high = p.High;
     std::uint64_t low = p.Low;
@@ -176,8 +178,9 @@ constexpr Extended Extended::FiniteProduct(Extended a, Extended b, bool negative
         high = high << 1 | low >> 63;
         low <<= 1;
     }
+    // Up when the rest is above half, or half with an odd last bit.
     if (low > Top || (low == Top && (high & 1))) {
-        if (++high == 0) {
+        if (++high == 0) {  // carried out: 2^64
             high = Top;
             ++exponent;
         }
@@ -217,23 +220,28 @@ constexpr Extended operator*(Extended a, Extended b)
 constexpr double Extended::FiniteToDouble() const
 {
     const std::uint64_t sign = std::uint64_t(negative_) << 63;
+    if (exponent_ >= -1022 && exponent_ <= DoubleMaxExponent) {
+        // 11 bits below the double's last place. The integer bit adds one to the
+        // biased exponent, as does a carry out of the rounding; a carry out of the
+        // largest exponent gives exactly the bits of infinity.
+        const std::uint64_t kept = significand_ >> 11;
+        const std::uint64_t rest = significand_ & 0x7FF;
+        const std::uint64_t up = static_cast<std::uint64_t>(rest > 0x400)
+            | (static_cast<std::uint64_t>(rest == 0x400) & kept);
+        const std::uint64_t magnitude = (std::uint64_t(exponent_ + 1022) << 52) + kept + up;
+        return std::bit_cast<double>(sign | magnitude);
+    }
     if (exponent_ > DoubleMaxExponent)
-        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-    // Bits below the double's last place: 11 for a normal, more for a subnormal.
-    const int drop = exponent_ >= -1022 ? 11 : DoubleMinExponent + 63 - exponent_;
+        return std::bit_cast<double>(sign | Infinity);
+    // A subnormal: more bits below the last place; it may round up into the normals.
+    const int drop = DoubleMinExponent + 63 - exponent_;
     if (drop > 64)
         return std::bit_cast<double>(sign);
     std::uint64_t kept = drop == 64 ? 0 : significand_ >> drop;
     const std::uint64_t rest = drop == 64 ? significand_ : significand_ << (64 - drop);
     if (rest > Top || (rest == Top && (kept & 1)))
         ++kept;
-    // The integer bit of a normal adds one to the biased exponent, as does a
-    // carry out of the significand; a subnormal may round up into the normals.
-    const std::uint64_t magnitude =
-        exponent_ >= -1022 ? (std::uint64_t(exponent_ + 1022) << 52) + kept : kept;
-    if (magnitude >= 0x7FF0000000000000u)
-        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-    return std::bit_cast<double>(sign | magnitude);
+    return std::bit_cast<double>(sign | kept);
 }
 
 constexpr Extended::operator double() const
@@ -242,10 +250,10 @@ constexpr Extended::operator double() const
     switch (kind_) {
     case Kind::Zero: return std::bit_cast<double>(sign);
     case Kind::Finite: return FiniteToDouble();
-    case Kind::Infinite: return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+    case Kind::Infinite: return std::bit_cast<double>(sign | Infinity);
     case Kind::NaN: break;
     }
-    return std::bit_cast<double>(sign | 0x7FF0000000000000u
+    return std::bit_cast<double>(sign | Infinity
                                  | ((significand_ >> 11) & ((std::uint64_t(1) << 52) - 1)));
 }
 
