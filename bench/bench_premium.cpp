@@ -5,7 +5,10 @@
 // KbmBoxChange, which looks up Kbm and recalculates (fake controls, no toolkit).
 // BM_ComputeTariffAndText is the same work without the controller. The floor is
 // the bare product with the fixed formatting any premium text needs
-// (snprintf "%9.2f"); the bare product alone is shown beside it.
+// (snprintf "%9.2f"); the bare product alone is shown beside it. The floors
+// multiply on the x87 (long double) where there is one, as the premium did before
+// its arithmetic moved to software; BM_SoftwareProduct is the same product with
+// Extended, so its ratio is the cost of the software arithmetic.
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include "engine/extended.h"
 #include "engine/premium.h"
 #include "fakes/fake_window.h"
+#include "support/x87_oracle.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 
@@ -38,9 +42,28 @@ void ChooseEverything(FakeWindow& window)
     window.Press(6);
 }
 
-// The floor: the eight factors of the resident formula multiplied left to right
-// in extended precision and stored, the class cycling as in the other two.
-void BM_ProductFloor(benchmark::State& state)
+// The eight factors of the resident formula multiplied left to right in extended
+// precision and stored.
+double SoftwareProduct(const TariffState& s)
+{
+    return static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+}
+
+#ifdef OSAGO_X87_ORACLE
+double HardwareProduct(const TariffState& s)
+{
+    return static_cast<double>(static_cast<long double>(s.BaseRate) * s.Kt * s.Kbm * s.Kvs * s.Ko
+                               * s.Km * s.Ks * s.Kn);
+}
+#else
+double HardwareProduct(const TariffState& s)
+{
+    return SoftwareProduct(s);  // no x87 here: the floor is the software product
+}
+#endif
+
+// The product of one state per iteration, the class cycling as in the others.
+template <double (*Multiply)(const TariffState&)> void MultiplyAll(benchmark::State& state)
 {
     FakeWindow window;
     ChooseEverything(window);
@@ -50,12 +73,23 @@ void BM_ProductFloor(benchmark::State& state)
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
         benchmark::DoNotOptimize(s);
-        double tariff =
-            static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        double tariff = Multiply(s);
         benchmark::DoNotOptimize(tariff);
     }
 }
+
+// The floor: the hardware product.
+void BM_ProductFloor(benchmark::State& state)
+{
+    MultiplyAll<HardwareProduct>(state);
+}
 BENCHMARK(BM_ProductFloor);
+
+void BM_SoftwareProduct(benchmark::State& state)
+{
+    MultiplyAll<SoftwareProduct>(state);
+}
+BENCHMARK(BM_SoftwareProduct);
 
 // The floor: the same product, written with snprintf("%9.2f") as any premium
 // text must be.
@@ -70,8 +104,7 @@ void BM_ProductAndTextFloor(benchmark::State& state)
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
         benchmark::DoNotOptimize(s);
-        const double tariff =
-            static_cast<double>(Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn));
+        const double tariff = HardwareProduct(s);
         std::snprintf(text, sizeof text, "%9.2f", tariff);
         benchmark::DoNotOptimize(text);
     }
@@ -129,6 +162,12 @@ int main(int argc, char** argv)
                            {}},
                           {"  against the bare product alone",
                            {"BM_ComputeTariffAndText"},
+                           {"BM_ProductFloor"},
+                           0,
+                           0,
+                           {}},
+                          {"The software product against the hardware's",
+                           {"BM_SoftwareProduct"},
                            {"BM_ProductFloor"},
                            0,
                            0,

@@ -15,6 +15,11 @@ set(CPACK_PACKAGE_DESCRIPTION "Расчет тарифа по ОСАГО 2006: a
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package is for the machine the build is for: dpkg's own architecture on a
+# native build, the toolchain file's OSAGO_DEBIAN_ARCH on a cross build.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${OSAGO_DEBIAN_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OSAGO_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries come from dpkg-shlibdeps; the platform plugins are loaded at run

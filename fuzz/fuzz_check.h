@@ -42,3 +42,8 @@ int FuzzPremiumText(const std::uint8_t* data, std::size_t size);
 int FuzzNumberText(const std::uint8_t* data, std::size_t size);
 int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size);
 int FuzzCp1251(const std::uint8_t* data, std::size_t size);
+int FuzzExtendedProduct(const std::uint8_t* data, std::size_t size);
+
+// Whether long double is the x87 format here, the reference FuzzExtendedProduct
+// needs; elsewhere that body checks nothing.
+bool ExtendedOracleAvailable();

@@ -39,6 +39,8 @@ Body BodyOf(const QString& target)
         return FuzzTerritoryFile;
     if (target == "cp1251")
         return FuzzCp1251;
+    if (target == "extended_product")
+        return FuzzExtendedProduct;
     return nullptr;
 }
 
@@ -71,6 +73,8 @@ void TestFuzzCorpus::replay()
     QFETCH(QString, file);
     const Body body = BodyOf(target);
     QVERIFY2(body, qPrintable("no fuzz body for " + target));
+    if (target == "extended_product" && !ExtendedOracleAvailable())
+        QSKIP("long double is not the x87 format here");
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();

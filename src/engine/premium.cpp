@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr Extended LegalEntityFactor = 1.5L;  // in place of Kvs x Ko
-constexpr Extended TransitFactor = 0.2L;      // nearest extended value to 0.2
-constexpr Extended ForeignTerritory = 2.0L;   // in place of Kt
-constexpr Extended ForeignDrivers = 1.3L;     // nearest extended value to 1.3, in place of Kvs
+constexpr Extended LegalEntityFactor = Extended::OnePointFive;  // in place of Kvs x Ko
+constexpr Extended TransitFactor = Extended::PointTwo;
+constexpr Extended ForeignTerritory = Extended::Two;          // in place of Kt
+constexpr Extended ForeignDrivers = Extended::OnePointThree;  // in place of Kvs
 
 Extended Resident(const TariffState& s, VehicleGroup group, bool legal)
 {
@@ -113,9 +113,9 @@ double ComputeTariff(TariffState& s, VehicleGroup group, const RegimeFlags& flag
     // Both keep the territory factor: a cap without it would charge a driver with
     // violations less than one without them wherever Kt is above 5/3.
     if (s.Kn == 1)
-        Bound(tariff, Product(3.0L, s.BaseRate, s.Kt));
+        Bound(tariff, Product(3.0, s.BaseRate, s.Kt));
     if (s.Kn > 1)
-        Bound(tariff, Product(5.0L, s.BaseRate, s.Kt));
+        Bound(tariff, Product(5.0, s.BaseRate, s.Kt));
     return tariff;
 }
 

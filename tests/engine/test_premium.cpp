@@ -83,6 +83,12 @@ void TestPremium::workedValues_data()
         {Passenger, ResidentLegal, 2375, 1.8, 0.95, 0, 1, 1.3, 0, 0, 1}, 7919.4375, "  7919,44");
     row("resident person row 1", {Passenger, Resident, 2375, 1.8, 0.95, 1.15, 1, 1.3, 0.7, 0, 1},
         4250.098125, "  4250,10");
+    // The last bit of the extended product decides the kopeck: in double arithmetic
+    // the first shows 3812,44, with a 113-bit significand the second 1500,52.
+    row("resident person row 1, 3812,445",
+        {Passenger, Resident, 2375, 1.8, 2.45, 1.3, 1, 0.7, 0.4, 0, 1}, 3812.445, "  3812,45");
+    row("resident person row 1, 1500,525",
+        {Passenger, Resident, 2375, 1.8, 0.65, 1.2, 1.5, 0.5, 0.6, 0, 1}, 1500.525, "  1500,53");
     row("resident person row 6", {Other, Resident, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 2952.45,
         "  2952,45");
     row("resident legal row 6", {Other, ResidentLegal, 2025, 1.8, 0.9, 1, 1, 7, 0.9, 0, 1}, 4920.75,

@@ -1,16 +1,19 @@
 # SPDX-License-Identifier: MIT
 # cmake -DTOOL=calc-script -DSCRIPT=x.txt -DEXPECTED=x.out -DACTUAL=x.actual
-#       [-DSTDIN=ON] [-DREFUSED=ON] -P run_scenario.cmake
+#       [-DSTDIN=ON] [-DREFUSED=ON] [-DEMULATOR=qemu-s390x|-L|/usr/s390x-linux-gnu]
+#       -P run_scenario.cmake
 # Runs the script (as an argument, or on stdin) and compares byte for byte: stdout
 # with EXPECTED after exit code 0, or, with REFUSED, stderr with EXPECTED after
 # exit code 2 and no output at all. A difference is shown with diff -u.
 cmake_minimum_required(VERSION 3.25)
 
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+
 if(STDIN)
-  execute_process(COMMAND ${TOOL} INPUT_FILE ${SCRIPT}
+  execute_process(COMMAND ${emulator} ${TOOL} INPUT_FILE ${SCRIPT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 else()
-  execute_process(COMMAND ${TOOL} ${SCRIPT}
+  execute_process(COMMAND ${emulator} ${TOOL} ${SCRIPT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 endif()
 

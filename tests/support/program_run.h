@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// A tool of the project run as a program, the way a user runs it.
+// A tool of the project run as a program, the way a user runs it (through the
+// emulator in a build for another machine).
 namespace support {
 
 struct ProgramRun {

@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/program_run.h"
 #include "support/territory_file_writer.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
@@ -462,13 +462,10 @@ private slots:
             program = root.filePath("elsewhere/probe");
             QVERIFY(QFile::link(probe, program));
         }
-        QProcess p;
-        p.setWorkingDirectory(root.filePath("cwd"));
-        p.start(program, {});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardOutput(), expected);
+        const support::ProgramRun run =
+            support::RunProgram(program, {}, {{}, {}, root.filePath("cwd"), {}});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected);
     }
 };
 
