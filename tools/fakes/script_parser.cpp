@@ -18,7 +18,10 @@ using Dialog = ScriptedSelections::Dialog;
 // A word of the script in a message: control bytes escaped, a long one cut.
 std::string Quoted(std::string_view word)
 {
-    return "\"" + Visible(word, ShownFieldBytes) + "\"";
+    std::string quoted = "\"";
+    quoted += Visible(word, ShownFieldBytes);
+    quoted += '"';
+    return quoted;
 }
 
 bool IsBlank(char c)
