@@ -17,13 +17,12 @@
 // programs of a build for another machine run under qemu-user.
 namespace support {
 
-namespace {
-
-// A build for another machine runs its programs under the emulator, as CTest does.
 QStringList Emulator()
 {
     return QString::fromUtf8(OSAGO_TEST_EMULATOR).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
+
+namespace {
 
 class Fd {
 public:

@@ -24,6 +24,10 @@ struct ProgramInput {
     std::function<void()> inChild;  // run in the child before the program starts
 };
 
+// The words put before a program of this build to run it: the emulator of a
+// build for another machine, as CTest runs its tests; none on a native build.
+QStringList Emulator();
+
 ProgramRun RunProgram(const QString& program, const QStringList& args,
                       const ProgramInput& input = {});
 

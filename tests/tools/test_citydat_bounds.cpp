@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "citydat_run.h"
+#include "support/program_run.h"
 #include "support/territory_file_writer.h"
 
 using namespace citydat_test;
@@ -39,10 +41,17 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclose(&actions, ends[1]);
-        const QByteArray program = QFile::encodeName(CitydatPath());
-        const QByteArray out = QFile::encodeName(target);
-        char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("build"),
-                        const_cast<char*>("-"), const_cast<char*>(out.constData()), nullptr};
+        // Through the emulator in a build for another machine, which hands the
+        // signals on to citydat and ends as it ends.
+        QList<QByteArray> words;
+        for (const QString& word : support::Emulator())
+            words << QFile::encodeName(word);
+        words << QFile::encodeName(CitydatPath()) << "build"
+              << "-" << QFile::encodeName(target);
+        std::vector<char*> argv;
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         // Each signal as a shell would leave it, whatever this process ignores or blocks.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
@@ -52,7 +61,7 @@ public:
         sigemptyset(&set);
         posix_spawnattr_setsigmask(&attributes, &set);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv, environ) != 0)
+        if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
