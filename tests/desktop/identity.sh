@@ -4,18 +4,13 @@
 # window title, and the class is the desktop entry's StartupWMClass.
 #   identity.sh PROGRAM DESKTOP-ENTRY      (on a display: run it through xvfb_openbox.sh)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 program=$1 entry=$2
 title='Расчет тарифа по ОСАГО (2006г.)'
 export LC_ALL=C.UTF-8  # xprop and xwininfo write UTF-8 texts as they are
 log=$(mktemp)
 app_pid=
-cleanup() {
-  local status=$?
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  rm -f "$log"
-  exit "$status"
-}
-trap cleanup EXIT
+trap 'status=$?; end_process "$app_pid"; rm -f "$log"; exit "$status"' EXIT
 
 # Under the C locale Qt writes WM_NAME as Latin-1 STRING, whatever its text.
 LC_ALL=C "$program" >"$log" 2>&1 &

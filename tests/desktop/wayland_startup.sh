@@ -5,17 +5,12 @@
 # Return opens the vehicle type dialog as the window's child and accepts it.
 #   wayland_startup.sh PROGRAM     (run it through weston.sh)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 program=$1
 title='Расчет тарифа по ОСАГО (2006г.)'
 log=$(mktemp)
 app_pid=
-cleanup() {
-  local status=$?
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  rm -f "$log"
-  exit "$status"
-}
-trap cleanup EXIT
+trap 'status=$?; end_process "$app_pid"; rm -f "$log"; exit "$status"' EXIT
 
 WAYLAND_DEBUG=client env -u DISPLAY "$program" 2>"$log" &
 app_pid=$!
