@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/folder_test.h"
 #include "support/program_run.h"
 #include "support/territory_file_writer.h"
 #include "tables/territory_file.h"
@@ -106,12 +107,8 @@ bool WriteAt(const QString& file, qint64 offset, const QByteArray& bytes)
 
 Q_DECLARE_METATYPE(QList<Expected>)
 
-class TestTerritory : public QObject {
+class TestTerritory : public support::FolderTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }

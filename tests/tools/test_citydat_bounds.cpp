@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "citydat_run.h"
+#include "support/folder_test.h"
 #include "support/program_run.h"
 #include "support/territory_file_writer.h"
 
@@ -108,12 +109,8 @@ bool MakeSparse(const QString& path, qint64 size)
 
 }  // namespace
 
-class TestCitydatBounds : public QObject {
+class TestCitydatBounds : public support::FolderTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     // A build from `source` into a fresh target, with stdin `stdinFile` if given.
     Run Build(const QString& source, const QString& stdinFile = QString(),

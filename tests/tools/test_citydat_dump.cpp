@@ -6,17 +6,14 @@
 #include <QtTest>
 
 #include "citydat_run.h"
+#include "support/folder_test.h"
 #include "support/territory_file_writer.h"
 
 using namespace citydat_test;
 using namespace support;
 
-class TestCitydatDump : public QObject {
+class TestCitydatDump : public support::FolderTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }

@@ -14,17 +14,14 @@
 #include <unistd.h>
 
 #include "citydat_run.h"
+#include "support/folder_test.h"
 #include "support/territory_file_writer.h"
 
 using namespace citydat_test;
 using namespace support;
 
-class TestCitydatOutput : public QObject {
+class TestCitydatOutput : public support::FolderTest {
     Q_OBJECT
-
-private:
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     static QByteArray OldRecord() { return TerritoryRecordBytes("Old", Bits1, Bits1); }
     static const char* Name(const QString& path)
