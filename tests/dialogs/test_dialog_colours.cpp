@@ -119,10 +119,7 @@ class TestDialogColours : public QObject {
 private slots:
     void initTestCase()
     {
-        support::UseRussianLocale();
-        designed_ = QApplication::palette();
-        if (support::DarkDesktop())
-            QVERIFY(support::DarkPalette().color(QPalette::Window).lightness() < 100);
+        QVERIFY(support::StartColourTest(designed_));
         territories_ = dir_.filePath(QStringLiteral("Towns/city.dat"));
         QVERIFY(support::WriteTerritoryFile(
             territories_,

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "support/rendered_text.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+
+#include "support/text.h"
 
 namespace support {
 
@@ -114,6 +117,13 @@ QPalette DarkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     return dark;
+}
+
+bool StartColourTest(QPalette& designed)
+{
+    UseRussianLocale();
+    designed = QApplication::palette();
+    return !DarkDesktop() || DarkPalette().color(QPalette::Window).lightness() < 100;
 }
 
 }  // namespace support

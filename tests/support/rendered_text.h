@@ -44,4 +44,9 @@ QPalette DarkPalette();
 // set): the light scheme cannot be tested there.
 bool DarkDesktop();
 
+// What a colour test does first: the Russian locale, and the palette as the
+// platform gives it kept in `designed`, to go back to. False when the run is
+// on a dark desktop whose scheme is not dark after all.
+bool StartColourTest(QPalette& designed);
+
 }  // namespace support

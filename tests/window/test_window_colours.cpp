@@ -95,13 +95,7 @@ class TestWindowColours : public support::ScriptedWindowTest {
     }
 
 private slots:
-    void initTestCase()
-    {
-        support::UseRussianLocale();
-        designed_ = QApplication::palette();
-        if (support::DarkDesktop())
-            QVERIFY(support::DarkPalette().color(QPalette::Window).lightness() < 100);
-    }
+    void initTestCase() { QVERIFY(support::StartColourTest(designed_)); }
     void cleanup()
     {
         DropWindow();
