@@ -241,8 +241,10 @@ void TfrmMain::CreateBottomRow()
 void TfrmMain::UseSchemeColours()
 {
     UseWindowFace(*this);
-    for (QLabel* choice : {BaseLabel, MestoLabel, ExpLabel, PowerLabel, PeriodLabel, SrokLabel})
+#define OSAGO_CHOICE_LABEL(button, label) label,
+    for (QLabel* choice : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)})
         UseChoiceColours(*choice);
+#undef OSAGO_CHOICE_LABEL
     UseTextColour(*Label1, Qt::black, LargeTextContrast, palette().color(QPalette::WindowText));
     UseTextColour(*Itogo, TotalGreen, LargeTextContrast);
     UseTextColour(*Warnings, WarningRed, LargeTextContrast);
@@ -268,14 +270,9 @@ void TfrmMain::SetTabOrder()
 void TfrmMain::TellChoices()
 {
     // A choice label is named after its button; both are described by the choice.
-    const std::tuple<QPushButton*, QLabel*, QtLabel*> choices[] = {
-        {Button1, BaseLabel, BaseLabelBinding_.get()},
-        {Button3, MestoLabel, MestoLabelBinding_.get()},
-        {Button4, ExpLabel, ExpLabelBinding_.get()},
-        {Button5, PowerLabel, PowerLabelBinding_.get()},
-        {Button6, PeriodLabel, PeriodLabelBinding_.get()},
-        {Button7, SrokLabel, SrokLabelBinding_.get()},
-    };
+#define OSAGO_CHOICE(button, label) {button, label, label##Binding_.get()},
+    const std::tuple<QPushButton*, QLabel*, QtLabel*> choices[] = {OSAGO_CHOICES(OSAGO_CHOICE)};
+#undef OSAGO_CHOICE
     for (const auto& [button, label, adapter] : choices) {
         label->setAccessibleName(button->text().remove(QStringLiteral("-->")).trimmed());
         adapter->DescribeWithText(*label);

@@ -27,6 +27,15 @@
     X(SrokLabel, "")                                                                               \
     X(Itogo, "0")
 
+// Each choice button with the label that shows what it chose: X(button, label).
+#define OSAGO_CHOICES(X)                                                                           \
+    X(Button1, BaseLabel)                                                                          \
+    X(Button3, MestoLabel)                                                                         \
+    X(Button4, ExpLabel)                                                                           \
+    X(Button5, PowerLabel)                                                                         \
+    X(Button6, PeriodLabel)                                                                        \
+    X(Button7, SrokLabel)
+
 // The buttons, by number: X(name, the controller's handler of a press, the
 // selection it opens or std::nullopt).
 #define OSAGO_BUTTONS(X)                                                                           \
