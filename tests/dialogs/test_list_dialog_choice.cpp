@@ -3,20 +3,12 @@
 // gestures accept which row, and what is refused or cancels.
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLocale>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
-#include "dialogs/uSelBase.h"
-#include "dialogs/uSelExp.h"
-#include "dialogs/uSelPeriod.h"
-#include "dialogs/uSelPower.h"
-#include "dialogs/uSelSrok.h"
 #include "list_dialog_runs.h"
 #include "support/text.h"
 #include "support/uitest.h"

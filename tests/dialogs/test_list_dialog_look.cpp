@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QLocale>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -12,11 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/uSelBase.h"
-#include "dialogs/uSelExp.h"
-#include "dialogs/uSelPeriod.h"
-#include "dialogs/uSelPower.h"
-#include "dialogs/uSelSrok.h"
 #include "list_dialog_runs.h"
 #include "support/text.h"
 #include "support/uitest.h"

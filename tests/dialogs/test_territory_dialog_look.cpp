@@ -2,30 +2,6 @@
 // What the territory dialog shows when it opens: its frame, columns, tab order
 // and the coefficients as text.
 
-#include <QApplication>
-#include <QFile>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QLocale>
-#include <QProcess>
-#include <QPushButton>
-#include <QScreen>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <chrono>
-#include <cmath>
-#include <exception>
-#include <limits>
-
-#include "dialogs/bevel_panel.h"
-#include "dialogs/territory_filter.h"
-#include "dialogs/territory_model.h"
-#include "dialogs/uSelCity.h"
-#include "support/territory_file_writer.h"
-#include "support/uitest.h"
-#include "tables/territory_file.h"
 #include "territory_dialog_fixture.h"
 
 using namespace citytest;
