@@ -258,7 +258,7 @@ void TfrmMain::UseSchemeColours()
         UseChoiceColours(*choice);
 #undef OSAGO_CHOICE_LABEL
     UseTextColour(*Label1, Qt::black, LargeTextContrast, palette().color(QPalette::WindowText));
-    UseTextColour(*Itogo, TotalGreen, LargeTextContrast);
+    UseResultColour(*Itogo, TotalGreen);
     UseTextColour(*Warnings, WarningRed, LargeTextContrast);
 }
 
