@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dialogs/uSelCity.h"
+#include "dialogs/uSelPower.h"
 #include "fakes/scripted_selections.h"
 #include "support/scripted_window.h"
 #include "support/territory_file_writer.h"
@@ -126,6 +127,7 @@ private slots:
     void atSpiClientReadsTheWindow();
     void atSpiClientReachesThePremium();
     void atSpiClientHearsThePremium();
+    void listDialogTellsItsFocusedRow();
 };
 
 void TestAccessibility::initTestCase()
@@ -300,6 +302,43 @@ void TestAccessibility::atSpiClientHearsThePremium()
                         + QString::fromUtf8(probe.readAllStandardError())));
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
              U("object:state-changed:showing\tnotification\tТариф: 4633,20 руб."));
+}
+
+void TestAccessibility::listDialogTellsItsFocusedRow()
+{
+    const QString defaultRow = U("Свыше 70 до 100 л.с. включительно, 1");
+    QProcess probe;
+    QVERIFY(StartWaiting(probe, "object:state-changed:focused", defaultRow));
+    QString heard, named, told;
+    uitest::WhenModalOpen([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QTableView*>(QStringLiteral("SelList"));
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        named = QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+        {
+            // A move tells of the row, by its index among the list's children.
+            // (Keys reach the program through the bridge, a moment later.)
+            const CatchEvents events;
+            QTest::keyClick(list, Qt::Key_Down);
+            QTRY_VERIFY(FocusEventsOf(list) > 0);
+            for (const Caught& c : caught)
+                if (c.Type == QAccessible::Focus && c.Object == list)
+                    told = c.Text;
+        }
+        // Back and forth until the probe, listening meanwhile, heard the row.
+        while (probe.state() != QProcess::NotRunning) {
+            QTest::keyClick(list, Qt::Key_Up);
+            QTest::qWait(200);
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        heard = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        uitest::CloseModal(dialog);
+    });
+    std::string caption;
+    double km = 0;
+    QVERIFY(!SelectPower(caption, km, window_.get()));
+    QCOMPARE(named, U("Выберите мощность автомобиля"));
+    QCOMPARE(told, U("Свыше 100 до 120 л.с. включительно, 1,3"));
+    QCOMPARE(heard, U("object:state-changed:focused\tlist item\t%1").arg(defaultRow));
 }
 
 UITEST_MAIN(TestAccessibility)

@@ -13,10 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/uSelBase.h"
 #include "dialogs/uSelCity.h"
+#include "dialogs/uSelExp.h"
+#include "dialogs/uSelPeriod.h"
+#include "dialogs/uSelPower.h"
+#include "dialogs/uSelSrok.h"
 #include "fakes/scripted_selections.h"
 #include "support/scripted_window.h"
 #include "support/text.h"
@@ -56,6 +62,7 @@ QList<QObject*> ChildrenOf(QWidget* window)
 }  // namespace
 
 Q_DECLARE_METATYPE(ScriptedSelections::Answer)
+Q_DECLARE_METATYPE(std::shared_ptr<QWidget>)
 
 class TestWindowAccessibility : public support::ScriptedWindowTest {
     Q_OBJECT
@@ -77,6 +84,8 @@ private slots:
     void premiumShowsFocusFrameOnlyWhenFocused();
     void premiumCopiedWhileFocused();
     void territoryFilterNamed();
+    void listDialogsHeardAsListsOfRows_data();
+    void listDialogsHeardAsListsOfRows();
 };
 
 void TestWindowAccessibility::windowIsAWindow()
@@ -274,6 +283,57 @@ void TestWindowAccessibility::territoryFilterNamed()
     TfrmSelCity dialog(std::filesystem::path(dir.path().toStdString()) / "none.dat");
     QCOMPARE(Name(dialog.Filter), U("Фильтр по названию"));
     QCOMPARE(Of(dialog.Filter)->role(), QAccessible::EditableText);
+}
+
+void TestWindowAccessibility::listDialogsHeardAsListsOfRows_data()
+{
+    QTest::addColumn<std::shared_ptr<QWidget>>("dialog");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("defaultRow");
+    QTest::addColumn<QString>("heard");
+    // clang-format off
+    QTest::newRow("vehicle") << std::shared_ptr<QWidget>(new TfrmSelbase) << 17 << 2
+        << U("- физических лиц, 1980,00, 0,495");
+    QTest::newRow("experience") << std::shared_ptr<QWidget>(new TfrmSelExp) << 4 << 3
+        << U("Возраст от 22-х лет и старше, стаж свыше 2-х лет, 1");
+    QTest::newRow("power") << std::shared_ptr<QWidget>(new TfrmSelPower) << 6 << 2
+        << U("Свыше 70 до 100 л.с. включительно, 1");
+    QTest::newRow("period") << std::shared_ptr<QWidget>(new TfrmSelPeriod) << 8 << 7
+        << U("более 9-ти месяцев, 1");
+    QTest::newRow("term") << std::shared_ptr<QWidget>(new TfrmSelSrok) << 12 << 11
+        << U("10 месяцев и более, 1");
+    // clang-format on
+}
+
+void TestWindowAccessibility::listDialogsHeardAsListsOfRows()
+{
+    QFETCH(std::shared_ptr<QWidget>, dialog);
+    QFETCH(int, rows);
+    QFETCH(int, defaultRow);
+    QFETCH(QString, heard);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* list = dialog->findChild<QTableView*>(QStringLiteral("SelList"));
+    QAccessibleInterface* iface = Of(list);
+    // Named after the dialog, its children the rows, each heard whole.
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(iface->text(QAccessible::Name), dialog->windowTitle());
+    QCOMPARE(iface->childCount(), rows);
+    QAccessibleInterface* row = iface->child(defaultRow);
+    QVERIFY(row && row->isValid());
+    QCOMPARE(row->role(), QAccessible::ListItem);
+    QCOMPARE(row->text(QAccessible::Name), heard);
+    QCOMPARE(row->parent(), iface);
+    QCOMPARE(iface->indexOfChild(row), defaultRow);
+    QCOMPARE(iface->child(defaultRow), row);  // the same object each time
+    QVERIFY(row->state().selected);
+    QVERIFY(!iface->child(0)->state().selected);
+    QCOMPARE(iface->child(rows), nullptr);
+    // The row under a point of it; the one with the focus, where the keys go.
+    QCOMPARE(iface->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    const int current = list->currentIndex().row();
+    QCOMPARE(iface->focusChild(), iface->child(current));
+    QVERIFY(iface->child(current)->state().focused);
 }
 
 UITEST_MAIN(TestWindowAccessibility)
