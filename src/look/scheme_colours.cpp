@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "look/selection_colours.h"
+
 namespace {
 
 double Linear(double channel)
@@ -136,7 +138,6 @@ void UseResultColour(QWidget& label, const QColor& designed)
 void UseReportColours(QTableView& view)
 {
     const QPalette scheme = SchemePalette(view);
-    QPalette palette = FreshPalette(view);
     const QColor text = scheme.color(QPalette::Active, QPalette::HighlightedText);
     QColor highlight = scheme.color(QPalette::Active, QPalette::Highlight);
     // The highlight is darkened (or lightened, under dark text) until the
@@ -147,9 +148,11 @@ void UseReportColours(QTableView& view)
     // scheme's own (Fusion's #308cc6 under white, 3.7:1) falls short too.
     highlight = Readable(highlight, text,
                          IsDarkScheme(scheme) ? EnhancedTextContrast : LightSelectionContrast);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, highlight);
-        palette.setColor(group, QPalette::HighlightedText, text);
+    auto* items = qobject_cast<SelectionColours*>(view.itemDelegate());
+    if (!items) {
+        items = new SelectionColours(&view);
+        view.setItemDelegate(items);
     }
-    view.setPalette(palette);
+    items->Use(highlight, text);
+    view.viewport()->update();
 }
