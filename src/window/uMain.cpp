@@ -22,6 +22,7 @@
 #include "tables/coefficient_tables.h"
 #include "window/announcement.h"
 #include "window/exception_relay.h"
+#include "window/help_dialog.h"
 #include "window/main_window_accessible.h"
 #include "window/premium_label.h"
 #include "window/qt_selection_operations.h"
@@ -73,6 +74,7 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     TellChoices();
     TellPremium();
     SetUpPremiumCopy();
+    SetUpHelp();
     BindButtons();
     controller_->FormCreate();
 }
@@ -322,6 +324,15 @@ void TfrmMain::SetUpPremiumCopy()
     Itogo->addAction(copy);
     Itogo->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &TfrmMain::CopyPremium);
+}
+
+void TfrmMain::SetUpHelp()
+{
+    auto* help = new QAction(Text("Справка"), this);
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(this); });
 }
 
 void TfrmMain::CopyPremium()

@@ -70,6 +70,7 @@ private:
     void TellChoices();
     void TellPremium();
     void SetUpPremiumCopy();
+    void SetUpHelp();  // F1
     void CopyPremium();
     void UseSchemeColours();
 
