@@ -47,10 +47,10 @@ constexpr const char* Help =
     "build skips blank lines and lines starting with '#', and accepts a leading\n"
     "UTF-8 byte order mark. A UTF-16 text (what \"Unicode text\" saves) is refused\n"
     "as such at once: save the table as \"CSV UTF-8\" with ';' instead. build\n"
-    "refuses a line without two semicolons, a bad number, and\n"
-    "a name that is not valid UTF-8, holds a control character (a tab, another\n"
-    "character below U+0020, or DEL), holds a character Windows Cyrillic (cp1251)\n"
-    "cannot write or is longer than 71 cp1251 bytes. Every refused line is\n"
+    "refuses a line without two semicolons, a bad number, and a name that is not\n"
+    "valid UTF-8, holds a control character (a tab, another character below\n"
+    "U+0020, or DEL), holds a character Windows Cyrillic (cp1251) cannot write\n"
+    "or is longer than 71 cp1251 bytes. Every refused line is\n"
     "reported as FILE:LINE: on stderr, control bytes shown as \\0, \\t or \\x1f and a\n"
     "long field cut after 40 bytes with \"...\"; past the first 20 only their count\n"
     "is told. Then nothing is written. On success it says on stderr how many territories it\n"
@@ -77,16 +77,17 @@ constexpr const char* Help =
     "\n"
     "city.dat is a plain sequence of 88-byte records with no header: a length\n"
     "byte, a 71-byte cp1251 name field and two little-endian IEEE doubles.\n"
+    "The calculator installed by its Debian package reads\n"
+    "/etc/osago2006/Towns/city.dat, which a package upgrade keeps once replaced.\n"
     "\n"
     "dump writes no header, a name holding ';' or '\"' or starting with '#' quoted,\n"
     "and each number as the shortest text that reads back as the same double, so\n"
     "a file that build wrote round-trips through dump and build bit for bit.\n"
-    "A coefficient build refuses is shown\n"
-    "all the same, \"-0\", \"inf\", \"-inf\", and a NaN with its sign and fraction\n"
-    "field: \"nan\" or \"-nan\" for the usual NaN (fraction field 0x8000000000000),\n"
-    "otherwise \"nan(0xF)\" or \"-nan(0xF)\" with F the 52-bit fraction field in hex.\n"
-    "It shows the records as the calculator loads\n"
-    "them: a stored name length above 71 is cut to 71, the bytes of the name field\n"
+    "A coefficient build refuses is shown all the same, \"-0\", \"inf\", \"-inf\",\n"
+    "and a NaN with its sign and fraction field: \"nan\" or \"-nan\" for the usual\n"
+    "NaN (fraction field 0x8000000000000), otherwise \"nan(0xF)\" or \"-nan(0xF)\"\n"
+    "with F the 52-bit fraction field in hex. It shows the records as the calculator\n"
+    "loads them: a stored name length above 71 is cut to 71, the bytes of the name field\n"
     "after the name (build writes zeros there) and the bytes after the last whole\n"
     "record are not shown. It exits non-zero if the file cannot be read or a record\n"
     "could not be read back by build: a control character in its name, such as a\n"
@@ -269,7 +270,9 @@ int Dump(const std::filesystem::path& file)
         std::cerr << "citydat: cannot read " << file.string() << "\n";
         return 1;
     }
-    const TerritoryRecords records = ReadTerritoryFile(file);
+    // Room for the text of each record too, about the size of a decoded one.
+    const TerritoryRecords records =
+        ReadTerritoryFile(file, ReadingLimits{sizeof(TerritoryRecord), 0});
 
     int status = 0;
     std::string out;

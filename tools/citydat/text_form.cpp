@@ -158,24 +158,24 @@ std::string_view Unquoted(std::string_view text)
 // would give a negative or meaningless premium).
 bool TakeCoefficient(std::string_view field, const char* which, double& value, std::string& error)
 {
-    const std::string shown = "'" + Visible(field, ShownFieldBytes) + "'";
-    const std::string named = std::string("the ") + which + " coefficient " + shown;
+    std::string named = std::string(which) + " coefficient '";
+    named += Visible(field, ShownFieldBytes);
+    named += '\'';
     switch (ParseCoefficient(Unquoted(field), value)) {
     case NumberRead::Malformed:
-        error = std::string("bad ") + which + " coefficient " + shown
-            + " (write it with a decimal point, e.g. 1.8)";
+        error = "bad " + named + " (write it with a decimal point, e.g. 1.8)";
         return false;
     case NumberRead::OutOfRange:
-        error = named + " is out of range (a double holds about 4.9e-324 to 1.8e308)";
+        error = "the " + named + " is out of range (a double holds about 4.9e-324 to 1.8e308)";
         return false;
     case NumberRead::Read: break;
     }
     if (!std::isfinite(value))
-        error = named + " is not a finite number";
+        error = "the " + named + " is not a finite number";
     else if (value < 0)
-        error = named + " is negative; a territory coefficient is 0 or more";
+        error = "the " + named + " is negative; a territory coefficient is 0 or more";
     else if (std::signbit(value))
-        error = named + " has a minus sign; a territory coefficient is 0 or more";
+        error = "the " + named + " has a minus sign; a territory coefficient is 0 or more";
     return error.empty();
 }
 
