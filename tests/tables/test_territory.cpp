@@ -492,15 +492,21 @@ private slots:
             QVERIFY(memory >= 0 && !bytes.isEmpty());
             QVERIFY(::write(memory, bytes.constData(), size_t(bytes.size())) == bytes.size());
         }
-        const QByteArray app = QFile::encodeName(root.filePath("app"));
+        // As the system names it, links in the temporary folder's path followed.
+        const QByteArray app = QFile::encodeName(QDir(root.filePath("app")).canonicalPath());
+        const QByteArray towns = app + "/Towns", city = app + "/Towns/city.dat";
+        const bool folderGoes = start == "folder removed";
+        // Only system calls in the child of this threaded test: no allocation.
         const auto inChild = [&] {
             int fd = memory;
             if (fd < 0) {
                 fd = ::open(program.constData(), O_RDONLY | O_CLOEXEC);
                 ::unlink(program.constData());
-                if (start == "folder removed")
-                    QDir(QFile::decodeName(app)).removeRecursively();
             }
+            if (folderGoes
+                && (::unlink(city.constData()) != 0 || ::rmdir(towns.constData()) != 0
+                    || ::rmdir(app.constData()) != 0))
+                _exit(125);
             char* const argv[] = {const_cast<char*>("probe"), nullptr};
             ::fexecve(fd, argv, environ);
             _exit(126);
