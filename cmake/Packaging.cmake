@@ -34,8 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 # through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Files under /etc are not marked conffiles by cpack (debhelper would): the
-# package's conffiles list says so.
+# package's conffiles list says so. The preinst moves the file of a package
+# that kept it beside the program to /etc on an upgrade.
 file(WRITE ${CMAKE_BINARY_DIR}/debian-control/conffiles "${OSAGO_TOWNS_CONFFILE}\n")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles
+  ${CMAKE_CURRENT_LIST_DIR}/debian/preinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -170,13 +170,13 @@ bool TakeCoefficient(std::string_view field, const char* which, double& value, s
         return false;
     case NumberRead::Read: break;
     }
-    if (!std::isfinite(value))
-        error = "the " + named + " is not a finite number";
-    else if (value < 0)
-        error = "the " + named + " is negative; a territory coefficient is 0 or more";
-    else if (std::signbit(value))
-        error = "the " + named + " has a minus sign; a territory coefficient is 0 or more";
-    return error.empty();
+    const char* wrong = !std::isfinite(value) ? " is not a finite number"
+        : value < 0                           ? " is negative; a territory coefficient is 0 or more"
+        : std::signbit(value) ? " has a minus sign; a territory coefficient is 0 or more"
+                              : nullptr;
+    if (wrong != nullptr)
+        error = "the " + named + wrong;
+    return wrong == nullptr;
 }
 
 }  // namespace
