@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the territory file against the floor of reading the same bytes with
 // one read call into fresh memory: the records in place (ReadTerritoryFile, as
-// the dialog reads them) and the decoded list (LoadTerritoriesFrom). The ratios
+// the dialog reads them) and the decoded list (support::LoadTerritoryList). The ratios
 // to BM_ReadFloor at the same size are the figures; all are measured in the
 // same run.
 
@@ -16,6 +16,7 @@
 #include "bench/ratio_report.h"
 #include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
+#include "support/territory_list.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
 
@@ -62,9 +63,8 @@ void BM_LoadTerritories(benchmark::State& state)
     const auto records = static_cast<std::size_t>(state.range(0));
     const auto& file = Territories().File(records);
     for (auto _ : state) {
-        TerritoryList list;
         const auto start = Clock::now();
-        LoadTerritoriesFrom(file, list);
+        const TerritoryList list = support::LoadTerritoryList(file);
         benchmark::DoNotOptimize(list.data());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (list.size() != records) {

@@ -39,6 +39,7 @@
 #include "dialogs/territory_filter.h"
 #include "dialogs/uSelCity.h"
 #include "engine/number_text.h"
+#include "support/territory_list.h"
 #include "tables/cp1251.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
@@ -263,8 +264,7 @@ void BM_FilterFloor(benchmark::State& state)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
     const Step& step = Steps[static_cast<std::size_t>(state.range(1))];
-    TerritoryList list;
-    LoadTerritoriesFrom(Territories().File(records), list);
+    const TerritoryList list = support::LoadTerritoryList(Territories().File(records));
     std::string names;
     std::vector<std::size_t> starts;  // name i is [starts[i], starts[i + 1] - 1)
     for (const TerritoryRecord& record : list) {

@@ -1,15 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "tables/territory_file.h"
 
-#include <algorithm>
+#include <string_view>
 #include <system_error>
+
+#include <sys/auxv.h>
 
 namespace {
 
-// Room for the whole list is taken at once (growing a list of a hundred thousand
-// records step by step copies it many times over), but never more than this:
-// a huge, say sparse, file still costs only what is really decoded.
-constexpr std::size_t MaxReserve = 1 << 20;
+// What the system adds to the name of an executable removed since it started.
+constexpr std::string_view DeletedMark = " (deleted)";
+
+// The path of the running executable as far as the system tells: the file
+// /proc/self/exe names (its folder counts even when the file has been removed
+// since), else the name it was started by with its links followed. A memory
+// file run through fexecve is named "/memfd:NAME (deleted)", and lies in no
+// folder: then the name it was started by ("/dev/fd/N") leads to no file
+// either, and the path is empty.
+std::string ExecutablePath()
+{
+    std::error_code ec;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (!ec && exe.ends_with(DeletedMark)) {
+        exe.resize(exe.size() - DeletedMark.size());
+        if (exe.starts_with("/memfd:"))
+            exe.clear();
+    }
+    if (!ec && !exe.empty())
+        return exe;
+    const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started == nullptr)
+        return {};
+    const std::filesystem::path real = std::filesystem::canonical(started, ec);
+    return ec || !std::filesystem::is_regular_file(real, ec) ? std::string() : real.string();
+}
 
 }  // namespace
 
@@ -23,31 +47,5 @@ std::filesystem::path TerritoryFileBeside(const std::string& executablePath)
 
 std::filesystem::path TerritoryFilePath()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    return TerritoryFileBeside(exe.string());
-}
-
-void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list)
-{
-    // Nothing may escape: memory running out on a huge file leaves the records
-    // decoded so far (push_back adds a record whole or not at all).
-    try {
-        const TerritoryRecords records =
-            ReadTerritoryFile(file, ReadingLimits{sizeof(TerritoryRecord), 0});
-        list.reserve(list.size() + std::min<std::size_t>(records.size(), MaxReserve));
-        for (std::size_t i = 0; i < records.size(); ++i)
-            list.push_back(records.Record(i));
-    } catch (...) {
-    }
-}
-
-void LoadTerritories(TerritoryList& list)
-{
-    try {
-        LoadTerritoriesFrom(TerritoryFilePath(), list);
-    } catch (...) {
-    }
+    return TerritoryFileBeside(ExecutablePath());
 }

@@ -3,7 +3,9 @@
 # Installs the build into a scratch prefix and checks what a desktop and a
 # Debian system look for: every file in its place, the desktop entry and the
 # AppStream metadata valid and named after the program's id, the window class
-# the entry announces, the manual pages, and Debian's copyright and changelog.
+# the entry announces, the manual pages, and Debian's copyright and changelog;
+# then installs under the prefix /usr, as a packager does into DESTDIR, where
+# the territory file is configuration in /etc that a second install keeps.
 #   [CMAKE=cmake] check_installed.sh BUILD_DIR APP_ID STAGE_DIR
 set -euo pipefail
 build=$1 id=$2 stage=$3
@@ -75,4 +77,19 @@ grep -qx 'Files: \*' "$copyright" && grep -qx 'License: MIT' "$copyright" || fai
 grep -q 'not the statutory' "$copyright" || fail "$copyright does not say the example territories are not statutory"
 zcat share/doc/osago2006/changelog.gz | head -n1 | grep -qE '^osago2006 \([0-9.]+\) [a-z]+; urgency=[a-z]+$' ||
   fail "changelog.gz does not start with a Debian changelog entry"
+
+destdir=$stage/destdir conffile=$stage/destdir/etc/osago2006/Towns/city.dat
+towns=$stage/destdir/usr/libexec/osago2006/Towns
+install_usr() { DESTDIR=$destdir "${CMAKE:-cmake}" --install "$build" --prefix /usr >/dev/null 2>"$stage/usr-install.log"; }
+install_usr || { cat "$stage/usr-install.log" >&2; fail "the install under /usr failed"; }
+cmp -s "$conffile" "$build/bin/Towns/city.dat" || fail "under /usr the example is not in /etc/osago2006/Towns"
+[ "$(readlink "$towns")" = /etc/osago2006/Towns ] || fail "under /usr Towns is not a link to /etc/osago2006/Towns"
+echo own >"$conffile"
+install_usr || fail "a second install under /usr failed"
+[ "$(cat "$conffile")" = own ] || fail "a second install under /usr replaced the territory file"
+# An earlier install's plain folder is not removed: it may hold a real file.
+rm "$towns" && mkdir "$towns" && echo earlier >"$towns/city.dat"
+! install_usr || fail "the install under /usr went on over a plain Towns folder"
+grep -q 'move its city.dat' "$stage/usr-install.log" || fail "the install under /usr did not say why it stopped"
+[ "$(cat "$towns/city.dat")" = earlier ] || fail "the install under /usr touched the earlier Towns folder"
 exit "$status"
