@@ -5,6 +5,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 #include "look/design_scale.h"
 #include "look/window_fonts.h"
 #include "tables/territory_file.h"
@@ -13,11 +16,16 @@ namespace {
 
 constexpr int BodyPixels = 13;  // 10 points at 96 dpi: text to be read, not a form
 
+// Where the file really lies: the package links the program's Towns folder
+// to /etc/osago2006/Towns.
 QString TerritoryFileText()
 {
-    const QString path = QString::fromStdString(TerritoryFilePath().string());
-    return path.isEmpty() ? QStringLiteral("Towns/city.dat в папке программы")
-                          : path.toHtmlEscaped();
+    const std::filesystem::path beside = TerritoryFilePath();
+    if (beside.empty())
+        return QStringLiteral("Towns/city.dat в папке программы");
+    std::error_code failed;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(beside, failed);
+    return QString::fromStdString((failed ? beside : real).string()).toHtmlEscaped();
 }
 
 QString HelpHtml()
@@ -65,7 +73,9 @@ QString HelpHtml()
                "точка (например, <tt>Москва;2;1.2</tt>; K1 — для всех ТС, кроме тракторов "
                "и самоходных машин, K2 — для них). Затем выполните<br>"
                "<tt>citydat build towns.csv city.dat</tt><br>и положите city.dat на место "
-               "файла выше. Подробности: <tt>man citydat</tt>.</p>")
+               "файла выше (в папку, где он лежит, нужны права на запись; в установленном "
+               "пакете — <tt>sudo install -m 644 city.dat</tt> и путь выше). Подробности: "
+               "<tt>man citydat</tt>.</p>")
         .arg(TerritoryFileText());
 }
 

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <filesystem>
+
 #include "support/scripted_window.h"
 #include "support/text.h"
 #include "support/uitest.h"
@@ -94,7 +96,8 @@ void TestWindowHelp::helpTellsWhatMatters()
          {"Kt", "Kbm", "Kvs", "Ko", "Km", "Ks", "Kp", "Kn", "Почему тариф равен 0",
           "базовых ставок", "citydat build towns.csv city.dat", "Новый расчет"})
         QVERIFY2(text.contains(U(part)), part);
-    QVERIFY(text.contains(QString::fromStdString(TerritoryFilePath().string())));
+    QVERIFY(text.contains(
+        QString::fromStdString(std::filesystem::weakly_canonical(TerritoryFilePath()).string())));
     QVERIFY(help.Text->isReadOnly());
     QCOMPARE(help.CloseButton->text(), U("Закрыть"));
 }
