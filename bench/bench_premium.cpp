@@ -136,7 +136,7 @@ void BM_ComputeTariffAndText(benchmark::State& state)
     for (auto _ : state) {
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
-        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags);
+        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags).Tariff;
         std::string text = PremiumText(tariff, ",");
         benchmark::DoNotOptimize(text);
     }

@@ -152,15 +152,14 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated,
     // Every action ends with a recalculation or changes nothing, so the premium
     // shown is the premium of the state and the boxes as they are now.
     if (recalculated) {
-        TariffState again = s;
         RegimeFlags flags;
         flags.Foreign = w.Inostrannoe.Checked();
         flags.Transit = w.Transit.Checked();
         flags.UnionState = w.BukBox.Checked();
         flags.LegalEntity = w.JurLico.Checked();
-        const double tariff = ComputeTariff(again, GroupOfRow(again.VehicleRow), flags);
-        if (!(again == s))
-            return std::string("recalculating once more changes the state");
+        if (!SameBits(RegimeState(s, flags), s))
+            return std::string("the state does not hold the regime's values");
+        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags).Tariff;
         if (tariff != w.Controller.Tariff())
             return "the premium " + std::to_string(w.Controller.Tariff())
                 + " is not that of the state (" + std::to_string(tariff) + ")";

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "window/controller/window_record.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "tables/coefficient_tables.h"
+
+bool SameRecord(const WindowRecord& a, const WindowRecord& b)
+{
+    return a.Shown == b.Shown && SameBits(a.State, b.State)
+        && std::bit_cast<std::uint64_t>(a.Result.Tariff)
+        == std::bit_cast<std::uint64_t>(b.Result.Tariff)
+        && a.Computed == b.Computed;
+}
+
+RecordedControls RecordControls(const MainControls& c)
+{
+#define OSAGO_RECORD_BOX(name, enabled, handler) RecordedCheckBox{c.name, enabled},
+#define OSAGO_RECORD_LABEL(name, text) RecordedLabel{c.name, text},
+    return {OSAGO_CHECK_BOXES(OSAGO_RECORD_BOX) RecordedClassList{c.KbmBox, KbmInitialClass},
+            OSAGO_LABELS(OSAGO_RECORD_LABEL)};
+#undef OSAGO_RECORD_BOX
+#undef OSAGO_RECORD_LABEL
+}
+
+WindowRecord::Controls TakeRecord(const RecordedControls& c)
+{
+#define OSAGO_TAKE_BOX(name, enabled, handler) c.name.Recorded(),
+#define OSAGO_TAKE_LABEL(name, text) c.name.Recorded(),
+    return {OSAGO_CHECK_BOXES(OSAGO_TAKE_BOX) c.KbmBox.SelectedIndex(),
+            OSAGO_LABELS(OSAGO_TAKE_LABEL)};
+#undef OSAGO_TAKE_BOX
+#undef OSAGO_TAKE_LABEL
+}
+
+void RestoreRecord(RecordedControls& c, const WindowRecord::Controls& r)
+{
+#define OSAGO_RESTORE(name, ...) c.name.Restore(r.name);
+    OSAGO_CHECK_BOXES(OSAGO_RESTORE)
+    c.KbmBox.Select(r.KbmBox);
+    OSAGO_LABELS(OSAGO_RESTORE)
+#undef OSAGO_RESTORE
+}
