@@ -12,18 +12,26 @@ MainController::MainController(const MainControls& controls, SelectionOperations
                                std::function<std::string()> decimalSeparator)
     : c_(RecordControls(controls)), selections_(selections), separator_(std::move(decimalSeparator))
 {
-    // A box's report is taken first, also while a record is put back.
+    // A step starts before the report of the change that makes it is taken; a
+    // report while a record is put back is taken and nothing runs.
 #define OSAGO_BIND_CHECK_BOX(name, enabled, handler)                                               \
     c_.name.Box().OnToggled([this] {                                                               \
-        c_.name.Reported();                                                                        \
-        if (!restoring_)                                                                           \
-            Act<&MainController::handler>();                                                       \
+        if (restoring_) {                                                                          \
+            c_.name.Reported();                                                                    \
+            return;                                                                                \
+        }                                                                                          \
+        AsOneStep([this] {                                                                         \
+            c_.name.Reported();                                                                    \
+            handler();                                                                             \
+        });                                                                                        \
     });
     OSAGO_CHECK_BOXES(OSAGO_BIND_CHECK_BOX)
 #undef OSAGO_BIND_CHECK_BOX
     c_.KbmBox.List().OnUserPick([this] {
-        c_.KbmBox.Reported();
-        Act<&MainController::KbmBoxChange>();
+        AsOneStep([this] {
+            c_.KbmBox.Reported();
+            KbmBoxChange();
+        });
     });
 }
 
