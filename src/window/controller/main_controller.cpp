@@ -75,10 +75,15 @@ void MainController::ShowPremium()
 
 std::string MainController::Makeup() const
 {
+    const auto caption = [](const RecordedLabel& label) -> MakeupChoices::Caption {
+        if (!label.Caption())
+            return std::nullopt;
+        return *label.Caption();
+    };
     const MakeupChoices choices{
-        c_.BaseLabel.Caption(),    c_.MestoLabel.Caption(),  c_.ExpLabel.Caption(),
-        c_.PowerLabel.Caption(),   c_.PeriodLabel.Caption(), c_.SrokLabel.Caption(),
-        c_.KbmBox.SelectedIndex(), c_.NoLimit.Checked(),     c_.KnBox.Checked()};
+        caption(c_.BaseLabel),     caption(c_.MestoLabel),  caption(c_.ExpLabel),
+        caption(c_.PowerLabel),    caption(c_.PeriodLabel), caption(c_.SrokLabel),
+        c_.KbmBox.SelectedIndex(), c_.NoLimit.Checked(),    c_.KnBox.Checked()};
     return PremiumMakeup(result_, state_, Regime(), choices, separator_());
 }
 

@@ -68,6 +68,8 @@ public:
 
     const TariffState& State() const { return state_; }
     double Tariff() const { return result_.Tariff; }
+    // Whether the premium was computed since the window was made ("0" shows before).
+    bool PremiumComputed() const { return computed_; }
     const TariffResult& Result() const { return result_; }
     RegimeFlags Regime() const;
 

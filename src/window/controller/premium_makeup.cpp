@@ -24,7 +24,7 @@ FactorWords WordsOf(FactorKind kind)
     case K::Kbm: return {"Kbm", "класс по выплатам"};
     case K::Kvs: return {"Kvs", "возраст и стаж"};
     case K::Ko: return {"Ko", "ограничение лиц"};
-    case K::LegalEntity: return {"Ko", "без ограничения лиц, вместо Kvs и Ko"};
+    case K::LegalEntity: return {"Kvs × Ko", "юридическое лицо"};
     case K::Km: return {"Km", "мощность"};
     case K::Ks: return {"Ks", "период использования"};
     case K::Kp: return {"Kp", "срок страхования"};
@@ -48,7 +48,7 @@ const char* MissingName(FactorKind kind)
     }
 }
 
-std::string_view ChosenCaption(FactorKind kind, const MakeupChoices& c)
+MakeupChoices::Caption ChosenCaption(FactorKind kind, const MakeupChoices& c)
 {
     switch (kind) {
     case K::BaseRate: return c.Vehicle;
@@ -78,13 +78,15 @@ std::string Caption(FactorKind kind, const RegimeFlags& regime, const MakeupChoi
     case K::Kbm:
         return std::string("класс ") + KbmClassLabels.at(static_cast<std::size_t>(c.KbmClass));
     case K::Ko: return c.NoLimit ? "без ограничения лиц" : "с ограничением лиц";
-    case K::LegalEntity: return "юридическое лицо";
+    case K::LegalEntity: return "без ограничения лиц";
     case K::Kn: return c.GrossViolations ? "есть грубые нарушения" : "нет грубых нарушений";
     case K::Transit: return "следует транзитом";
     default: break;
     }
-    const std::string_view chosen = ChosenCaption(kind, c);
-    return chosen.empty() ? std::string("не выбрано") : std::string(chosen);
+    const MakeupChoices::Caption chosen = ChosenCaption(kind, c);
+    if (!chosen)
+        return "не выбрано";
+    return chosen->empty() ? std::string("без названия") : std::string(*chosen);
 }
 
 std::string Roubles(double value, std::string_view separator)
@@ -116,7 +118,7 @@ std::vector<const char*> Missing(const TariffResult& result, const TariffState& 
     std::vector<const char*> missing;
     for (const TariffFactor& f : factors.Factors()) {
         const char* name = MissingName(f.Kind);
-        if (name && f.Value == 0 && ChosenCaption(f.Kind, c).empty())
+        if (name && f.Value == 0 && !ChosenCaption(f.Kind, c))
             missing.push_back(name);
     }
     if (result.FactorCount == 0 && (missing.empty() || missing.front() != MissingName(K::BaseRate)))

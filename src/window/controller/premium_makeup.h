@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,15 +9,16 @@
 #include "engine/tariff_state.h"
 
 // What the window shows of the choices behind a premium: the row captions of the
-// six choices (empty while not chosen), the class and the two boxes that name a
+// six choices (none while not chosen), the class and the two boxes that name a
 // coefficient.
 struct MakeupChoices {
-    std::string_view Vehicle;
-    std::string_view Territory;
-    std::string_view Experience;
-    std::string_view Power;
-    std::string_view Period;
-    std::string_view Term;
+    using Caption = std::optional<std::string_view>;
+    Caption Vehicle;
+    Caption Territory;
+    Caption Experience;
+    Caption Power;
+    Caption Period;
+    Caption Term;
     int KbmClass = 0;
     bool NoLimit = false;
     bool GrossViolations = false;

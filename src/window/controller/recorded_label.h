@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "window/controller/controls.h"
 
 // A label as the controller wrote it: the text and, for a choice, the caption of
-// the row chosen (empty for any other text).
+// the row chosen (none for any other text; a territory's may be empty).
 class RecordedLabel {
 public:
     struct State {
         std::string Text;
-        std::string Caption;
+        std::optional<std::string> Caption;
         friend bool operator==(const State&, const State&) = default;
     };
 
     RecordedLabel(Label& label, std::string text) : label_(label), state_{std::move(text), {}} {}
 
     const std::string& Text() const { return state_.Text; }
-    const std::string& Caption() const { return state_.Caption; }
+    const std::optional<std::string>& Caption() const { return state_.Caption; }
     const State& Recorded() const { return state_; }
 
-    void SetText(const std::string& text) { Restore({text, {}}); }
+    void SetText(const std::string& text) { Restore({text, std::nullopt}); }
     // A choice: "caption  (numbers)".
     void ShowChoice(const std::string& caption, const std::string& numbers)
     {
