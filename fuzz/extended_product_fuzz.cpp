@@ -78,8 +78,8 @@ int FuzzExtendedProduct(const std::uint8_t* data, std::size_t size)
     FuzzInput in(data, size);
     // The first byte may start the product at one of the regime constants.
     const std::uint8_t start = in.Byte();
-    const Extended softConstants[] = {KoNoLimit.Exact(), TransitShare.Exact(), ForeignKt.Exact(),
-                                      ForeignKvs.Exact()};
+    const Extended softConstants[] = {KoNoLimit.Exact, TransitShare.Exact, ForeignKt.Exact,
+                                      ForeignKvs.Exact};
     const long double hardConstants[] = {1.5L, 0.2L, 2.0L, 1.3L};
     const double first = Factor(in);
     Extended soft = start < 4 ? softConstants[start] : Extended(first);

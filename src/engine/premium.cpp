@@ -14,7 +14,7 @@ public:
     explicit Factors(TariffResult& result) : r_(result) {}
 
     Factors& Add(K kind, double value) { return Add(kind, value, Extended(value)); }
-    Factors& Add(K kind, FixedFactor fixed) { return Add(kind, fixed.Value(), fixed.Exact()); }
+    Factors& Add(K kind, FixedFactor fixed) { return Add(kind, fixed.Value, fixed.Exact); }
 
     Extended Product() const
     {
@@ -27,7 +27,7 @@ public:
 private:
     Factors& Add(K kind, double value, Extended exact)
     {
-        r_.FactorsUsed.at(r_.FactorCount++) = {kind, value, exact};
+        r_.FactorsUsed[r_.FactorCount++] = {kind, value, exact};
         return *this;
     }
 
@@ -116,11 +116,11 @@ void Bound(const TariffState& s, TariffResult& r)
     const FixedFactor* rates = s.Kn == 1 ? &CapRates : s.Kn > 1 ? &CapRatesWithViolations : nullptr;
     if (!rates)
         return;
-    const Extended bound = Product(rates->Exact(), s.BaseRate, s.Kt);
+    const Extended bound = Product(rates->Exact, s.BaseRate, s.Kt);
     // The premium stays only when strictly below the bound.
     if (r.Tariff < bound)
         return;
-    r.Cap = TariffCap{rates->Value(), static_cast<double>(bound), r.Tariff};
+    r.Cap = TariffCap{rates->Value, static_cast<double>(bound), r.Tariff};
     r.Tariff = r.Cap->Bound;
 }
 
@@ -137,12 +137,12 @@ TariffState RegimeState(TariffState s, const RegimeFlags& flags)
             s.Kvs = 1;
             s.Ko = 1;
         } else if (flags.LegalEntity) {
-            s.Kt = ForeignKt.Value();
+            s.Kt = ForeignKt.Value;
             s.Kvs = 1;
-            s.Ko = KoNoLimit.Value();
+            s.Ko = KoNoLimit.Value;
         } else {
-            s.Kt = ForeignKt.Value();
-            s.Kvs = ForeignKvs.Value();
+            s.Kt = ForeignKt.Value;
+            s.Kvs = ForeignKvs.Value;
             s.Ko = 1;
         }
     }

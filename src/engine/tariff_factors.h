@@ -10,22 +10,26 @@
 // multiplies by (the nearest extended value, which for 1.3 and 0.2 is not the
 // double widened).
 struct FixedFactor {
-    std::uint32_t Numerator;
-    std::uint32_t Denominator;
-
-    constexpr double Value() const { return static_cast<double>(Numerator) / Denominator; }
-    constexpr Extended Exact() const { return Extended::Nearest(Numerator, Denominator); }
+    double Value;
+    Extended Exact;
 };
+
+// numerator / denominator, both rounded once, at compile time.
+consteval FixedFactor Ratio(std::uint32_t numerator, std::uint32_t denominator)
+{
+    return {static_cast<double>(numerator) / denominator,
+            Extended::Nearest(numerator, denominator)};
+}
 
 // Ko with no limit on the number of drivers; a legal entity always has no limit,
 // so its premium takes this in place of Kvs x Ko.
-inline constexpr FixedFactor KoNoLimit{3, 2};
+inline constexpr FixedFactor KoNoLimit = Ratio(3, 2);
 // A vehicle in transit pays this share of the rate; its premium takes no Kt, Kbm or Ks.
-inline constexpr FixedFactor TransitShare{1, 5};
+inline constexpr FixedFactor TransitShare = Ratio(1, 5);
 // A vehicle of a foreign state: Kt and, for a natural person, Kvs are fixed.
-inline constexpr FixedFactor ForeignKt{2, 1};
-inline constexpr FixedFactor ForeignKvs{13, 10};
+inline constexpr FixedFactor ForeignKt = Ratio(2, 1);
+inline constexpr FixedFactor ForeignKvs = Ratio(13, 10);
 // The premium is capped at this many base rates in the territory, the second
 // with gross violations.
-inline constexpr FixedFactor CapRates{3, 1};
-inline constexpr FixedFactor CapRatesWithViolations{5, 1};
+inline constexpr FixedFactor CapRates = Ratio(3, 1);
+inline constexpr FixedFactor CapRatesWithViolations = Ratio(5, 1);

@@ -32,4 +32,4 @@ extern const std::array<double, KbmClassCount> KbmTable;
 extern const std::array<const char*, KbmClassCount> KbmClassLabels;
 
 // Kn with gross violations; without them Kn is 1.
-inline constexpr FixedFactor KnGrossViolations{3, 2};
+inline constexpr FixedFactor KnGrossViolations = Ratio(3, 2);

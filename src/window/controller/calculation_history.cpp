@@ -5,7 +5,7 @@
 
 namespace {
 
-std::optional<WindowRecord> Move(std::vector<WindowRecord>& from, std::vector<WindowRecord>& to,
+std::optional<WindowRecord> Move(std::deque<WindowRecord>& from, std::deque<WindowRecord>& to,
                                  WindowRecord current)
 {
     if (from.empty())
@@ -20,6 +20,8 @@ std::optional<WindowRecord> Move(std::vector<WindowRecord>& from, std::vector<Wi
 
 void CalculationHistory::Changed(WindowRecord before)
 {
+    if (back_.size() == MaxSteps)
+        back_.pop_front();
     back_.push_back(std::move(before));
     forward_.clear();
 }

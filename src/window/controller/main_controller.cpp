@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/controller/main_controller.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "engine/number_text.h"
@@ -105,12 +107,20 @@ void MainController::AsOneStep(const std::function<void()>& action)
     } catch (...) {
         // What the failed action changed is a step too: undo takes it back.
         --depth_;
-        if (!SameRecord(before, Record()))
-            history_.Changed(std::move(before));
+        EndStep(std::move(before));
         throw;
     }
     --depth_;
-    if (!SameRecord(before, Record()))
+    EndStep(std::move(before));
+}
+
+void MainController::EndStep(WindowRecord before)
+{
+    const bool same = SameControls(c_, before.Shown) && SameBits(state_, before.State)
+        && std::bit_cast<std::uint64_t>(result_.Tariff)
+            == std::bit_cast<std::uint64_t>(before.Result.Tariff)
+        && computed_ == before.Computed;
+    if (!same)
         history_.Changed(std::move(before));
 }
 
@@ -118,7 +128,8 @@ void MainController::Restore(WindowRecord record)
 {
     // The premium is written anew, with the separator of the locale now.
     if (record.Computed)
-        record.Shown.Itogo.Text = PremiumText(record.Result.Tariff, separator_());
+        record.Shown.Itogo =
+            RecordedLabel::State({PremiumText(record.Result.Tariff, separator_()), std::nullopt});
     restoring_ = true;
     try {
         RestoreRecord(c_, record.Shown);
@@ -254,7 +265,7 @@ void MainController::InostrannoeClick()
 {
     FormCreate();
     // The reset made Kn 1; KnBox keeps its check, so Kn follows the box again.
-    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value() : 1;
+    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value : 1;
     if (c_.Inostrannoe.Checked()) {
         c_.BukBox.SetEnabled(true);
         c_.NoLimit.SetChecked(false);
@@ -294,7 +305,7 @@ void MainController::NoLimitClick()
     state_.Ko = 1;
     if (c_.NoLimit.Checked()) {
         // With no limit on the drivers their age and experience no longer count.
-        state_.Ko = KoNoLimit.Value();
+        state_.Ko = KoNoLimit.Value;
         c_.ExpLabel.SetText("");
         state_.Kvs = 1;
         Recalculate();
@@ -305,7 +316,7 @@ void MainController::NoLimitClick()
 
 void MainController::KnBoxClick()
 {
-    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value() : 1;
+    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value : 1;
     Recalculate();
 }
 

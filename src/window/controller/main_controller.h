@@ -80,6 +80,7 @@ private:
     void Recalculate();
     void ShowPremium();
     void AsOneStep(const std::function<void()>& action);
+    void EndStep(WindowRecord before);  // a step when the window differs from `before`
     WindowRecord Record() const;
     void Restore(WindowRecord record);
     // Opens a coefficient dialog; an accepted row shows in the label as

@@ -1,18 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/controller/window_record.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "tables/coefficient_tables.h"
-
-bool SameRecord(const WindowRecord& a, const WindowRecord& b)
-{
-    return a.Shown == b.Shown && SameBits(a.State, b.State)
-        && std::bit_cast<std::uint64_t>(a.Result.Tariff)
-        == std::bit_cast<std::uint64_t>(b.Result.Tariff)
-        && a.Computed == b.Computed;
-}
 
 RecordedControls RecordControls(const MainControls& c)
 {
@@ -32,6 +21,14 @@ WindowRecord::Controls TakeRecord(const RecordedControls& c)
             OSAGO_LABELS(OSAGO_TAKE_LABEL)};
 #undef OSAGO_TAKE_BOX
 #undef OSAGO_TAKE_LABEL
+}
+
+bool SameControls(const RecordedControls& c, const WindowRecord::Controls& r)
+{
+#define OSAGO_SAME(name, ...) &&c.name.Recorded() == r.name
+    return c.KbmBox.SelectedIndex()
+        == r.KbmBox OSAGO_CHECK_BOXES(OSAGO_SAME) OSAGO_LABELS(OSAGO_SAME);
+#undef OSAGO_SAME
 }
 
 void RestoreRecord(RecordedControls& c, const WindowRecord::Controls& r)

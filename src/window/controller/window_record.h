@@ -52,8 +52,8 @@ struct WindowRecord {
     bool Computed = false;  // the premium has been computed since the window was made
 };
 
-// Equal in every control, every bit of the state and of the premium.
-bool SameRecord(const WindowRecord& a, const WindowRecord& b);
+// The controls still as recorded, compared in place.
+bool SameControls(const RecordedControls& controls, const WindowRecord::Controls& record);
 
 // The records of the controls in their creation state.
 RecordedControls RecordControls(const MainControls& controls);
