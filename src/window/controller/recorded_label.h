@@ -16,13 +16,20 @@ public:
         std::optional<std::string> Caption;
         friend bool operator==(const Written&, const Written&) = default;
     };
-    // Shared, never changed once written: a record of the window copies a pointer.
+    // Shared, never changed while a record of the window holds it: a record copies
+    // a pointer.
     class State {
     public:
-        State() : written_(std::make_shared<const Written>()) {}
-        explicit State(Written written)
-            : written_(std::make_shared<const Written>(std::move(written)))
-        {}
+        State() : written_(std::make_shared<Written>()) {}
+        explicit State(Written written) : written_(std::make_shared<Written>(std::move(written))) {}
+        // Writes in place when nothing else holds this text, else anew.
+        void Replace(Written written)
+        {
+            if (written_.use_count() == 1)
+                *written_ = std::move(written);
+            else
+                written_ = std::make_shared<Written>(std::move(written));
+        }
         const Written& operator*() const { return *written_; }
         const Written* operator->() const { return written_.get(); }
         friend bool operator==(const State& a, const State& b)
@@ -31,7 +38,7 @@ public:
         }
 
     private:
-        std::shared_ptr<const Written> written_;
+        std::shared_ptr<Written> written_;
     };
 
     RecordedLabel(Label& label, std::string text)
@@ -42,11 +49,11 @@ public:
     const std::optional<std::string>& Caption() const { return state_->Caption; }
     const State& Recorded() const { return state_; }
 
-    void SetText(const std::string& text) { Restore(State(Written{text, std::nullopt})); }
+    void SetText(const std::string& text) { Write({text, std::nullopt}); }
     // A choice: "caption  (numbers)".
     void ShowChoice(const std::string& caption, const std::string& numbers)
     {
-        Restore(State(Written{caption + "  (" + numbers + ")", caption}));
+        Write({caption + "  (" + numbers + ")", caption});
     }
     void Restore(State state)
     {
@@ -55,6 +62,12 @@ public:
     }
 
 private:
+    void Write(Written written)
+    {
+        state_.Replace(std::move(written));
+        label_.SetText(state_->Text);
+    }
+
     Label& label_;
     State state_;
 };
