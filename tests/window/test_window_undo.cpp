@@ -22,9 +22,9 @@ namespace {
 QStringList Shown(const TfrmMain& w)
 {
     QStringList shown;
-    for (const QLabel* label :
-         {w.Itogo, w.BaseLabel, w.MestoLabel, w.ExpLabel, w.PowerLabel, w.PeriodLabel, w.SrokLabel})
-        shown << label->objectName() + " " + label->text();
+#define OSAGO_LABEL_SHOWN(name, initial) shown << QStringLiteral(#name " ") + w.name->text();
+    OSAGO_LABELS(OSAGO_LABEL_SHOWN)
+#undef OSAGO_LABEL_SHOWN
     for (const QCheckBox* box : w.findChildren<QCheckBox*>())
         shown << box->objectName() + (box->isChecked() ? " on" : " off")
                 + (box->isEnabled() ? " enabled" : " disabled");

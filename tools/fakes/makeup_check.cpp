@@ -2,8 +2,8 @@
 #include "fakes/makeup_check.h"
 
 #include <cmath>
+#include <iterator>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/extended.h"
@@ -45,22 +45,22 @@ double FactorValue(const std::string& line, const std::string& separator)
 std::optional<std::string> ZeroFault(const FakeWindow& w, const std::vector<std::string>& lines,
                                      bool factorOfZero)
 {
-    const std::pair<const char*, const FakeLabel*> choices[] = {
-        {"тип ТС", &w.BaseLabel},
-        {"населенный пункт", &w.MestoLabel},
-        {"возраст и стаж", &w.ExpLabel},
-        {"мощность", &w.PowerLabel},
-        {"период использования", &w.PeriodLabel},
-        {"срок страхования", &w.SrokLabel}};
+    // The words of the make-up for the choices, in the order of the choice list.
+    constexpr const char* ChoiceWords[] = {"тип ТС",   "населенный пункт",     "возраст и стаж",
+                                           "мощность", "период использования", "срок страхования"};
+#define OSAGO_CHOICE_LABEL(button, label) &w.label,
+    const FakeLabel* const labels[] = {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)};
+#undef OSAGO_CHOICE_LABEL
+    static_assert(std::size(ChoiceWords) == std::size(labels));
     const std::string& last = lines.back();
     const std::string_view intro = "Не выбраны: ";
     if (!StartsWith(last, intro))
         return factorOfZero ? std::nullopt
                             : std::optional<std::string>("a premium of 0 that nothing explains");
-    for (const auto& [name, label] : choices) {
-        const bool named = last.find(name) != std::string::npos;
-        if (named && !label->Text().empty())
-            return "«" + std::string(name) + "» is missing but chosen";
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        const bool named = last.find(ChoiceWords[i]) != std::string::npos;
+        if (named && !labels[i]->Text().empty())
+            return "«" + std::string(ChoiceWords[i]) + "» is missing but chosen";
     }
     if (w.BaseLabel.Text().empty() && last.find("тип ТС") == std::string::npos)
         return std::string("no vehicle type, and the make-up does not say so");
