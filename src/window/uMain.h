@@ -69,6 +69,9 @@ private:
     void TellChoices();
     void SetUpPremiumCopy();
     void CopyPremium();
+    void CopyMakeup();
+    void TellMakeup();
+    void SetUpUndo();
     void UseSchemeColours();
 
     double scale_ = 1;

@@ -184,7 +184,11 @@ void TestAccessibility::atSpiClientReadsTheWindow()
     const QString vehicle = window_->BaseLabel->text();
     QVERIFY(has(U("2\tpush button\tТип ТС -->\t%1\t").arg(vehicle)));
     QVERIFY(has(U("2\tlabel\tТип ТС\t%1\t").arg(vehicle)));
-    QVERIFY(has(U("2\tlabel\t4633,20\t\t")));
+    // The premium is described by its make-up, a line for each factor.
+    const QString makeup = window_->Itogo->accessibleDescription();
+    QVERIFY(makeup.startsWith(U("Тариф: 4633,20 руб.\nТБ, базовая ставка: ")));
+    QVERIFY2(has(U("2\tlabel\t4633,20\t%1\t").arg(QString(makeup).replace('\n', "\\n"))),
+             qPrintable(lines.join('\n')));
     // No blank label: Warnings is left out.
     for (const QString& line : lines)
         QVERIFY2(!line.startsWith(U("2\tlabel\t ")) && !line.startsWith(U("2\tlabel\t\t")),
