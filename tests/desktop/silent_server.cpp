@@ -9,6 +9,8 @@
 //   silent_server tcp FIRST    TCP on 127.0.0.1, port 6000+N, N the first free from FIRST
 //   silent_server unix PATH    a Unix socket at PATH
 //   silent_server slow FIRST DELAY SOCKET   as x11, answering through SOCKET after DELAY ms
+//   silent_server once FIRST SOCKET    as x11, answering the first connection through
+//                                      SOCKET and closing each later one at once
 // Once it listens it prints N (or PATH) on a line, then runs until killed; the
 // socket and lock files it made go with it on SIGTERM, SIGINT or SIGHUP.
 
@@ -150,8 +152,9 @@ bool Pass(int from, int to)
 }
 
 [[noreturn]] void AnswerLate(int fd, std::chrono::steady_clock::time_point from,
-                             const std::string& server)
+                             const std::string& server, bool once)
 {
+    bool answered = false;
     std::vector<int> waiting;
     std::vector<std::pair<int, int>> pairs;  // client, server
     for (;;) {
@@ -180,8 +183,13 @@ bool Pass(int from, int to)
         std::erase_if(pairs, [](const auto& pair) { return pair.first < 0; });
         if (std::chrono::steady_clock::now() < from)
             continue;
-        for (const int client : waiting)
-            pairs.push_back({client, ConnectUnix(server)});
+        for (const int client : waiting) {
+            if (once && answered)
+                close(client);
+            else
+                pairs.push_back({client, ConnectUnix(server)});
+            answered = true;
+        }
         waiting.clear();
     }
 }
@@ -192,9 +200,11 @@ int main(int argc, char** argv)
 {
     const auto start = std::chrono::steady_clock::now();
     const bool slow = argc == 5 && std::strcmp(argv[1], "slow") == 0;
-    if (argc != 3 && !slow) {
+    const bool once = argc == 4 && std::strcmp(argv[1], "once") == 0;
+    if (argc != 3 && !slow && !once) {
         std::fprintf(stderr,
-                     "usage: silent_server x11|tcp FIRST | unix PATH | slow FIRST DELAY SOCKET\n");
+                     "usage: silent_server x11|tcp FIRST | unix PATH | slow FIRST DELAY SOCKET | "
+                     "once FIRST SOCKET\n");
         return 2;
     }
     std::signal(SIGTERM, RemoveSocketAndEnd);
@@ -218,6 +228,8 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (slow)
-        AnswerLate(fd, start + std::chrono::milliseconds(std::atoi(argv[3])), argv[4]);
+        AnswerLate(fd, start + std::chrono::milliseconds(std::atoi(argv[3])), argv[4], false);
+    if (once)
+        AnswerLate(fd, start, argv[3], true);
     HoldEveryConnection(fd);
 }
