@@ -33,8 +33,10 @@ public:
     using Make = std::function<std::unique_ptr<SocketProbe>()>;
 
     Question(Answer fixed, std::string what) : what_(std::move(what)), fixed_(fixed) {}
-    Question(Make make, int retries, std::string what)
-        : what_(std::move(what)), make_(std::move(make)), socket_(make_()), retries_(retries)
+    // `first` is the first probe made, `make` makes those of the retries.
+    Question(std::unique_ptr<SocketProbe> first, Make make, int retries, std::string what)
+        : what_(std::move(what)), make_(std::move(make)), socket_(std::move(first)),
+          retries_(retries)
     {
         Settle(Clock::now());
     }
@@ -122,8 +124,8 @@ Question AskX(const std::string& name)
     const std::string what = "дисплей X11 " + Quoted(name);
     if (name.empty())
         return {Answer::No, what};
-    if (XDisplayProbe(name))
-        return {[name] { return XDisplayProbe(name); }, Retries, what};
+    if (std::unique_ptr<SocketProbe> probe = XDisplayProbe(name))
+        return {std::move(probe), [name] { return XDisplayProbe(name); }, Retries, what};
     return {std::make_unique<ChildProbe>(XDisplayOpens, name), what};
 }
 
@@ -132,16 +134,17 @@ Question AskWayland(const std::string& path)
     const std::string what = "композитор Wayland " + Quoted(path);
     if (path.empty())
         return {Answer::No, what};
-    return {[path] { return WaylandProbe(path); }, 0, what};
+    return {WaylandProbe(path), nullptr, 0, what};
 }
 
 // A bus that cannot be asked without blocking (a host name, a launcher) is
 // left to Qt: Yes.
 Question AskBus(const std::string& address, const std::string& what)
 {
-    if (address.empty() || !BusProbe(address))
+    std::unique_ptr<SocketProbe> probe = address.empty() ? nullptr : BusProbe(address);
+    if (!probe)
         return {Answer::Yes, what};
-    return {[address] { return BusProbe(address); }, 0, what};
+    return {std::move(probe), nullptr, 0, what};
 }
 
 std::string Value(EnvironmentLookup environment, const char* name)
