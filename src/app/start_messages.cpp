@@ -63,7 +63,13 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
         hold.messages.push_back(std::move(message));
         return;
     }
+    // Any other fatal message ends the program as Qt ends it, after what led to it.
+    std::vector<Held> earlier;
+    if (type == QtFatalMsg)
+        earlier.swap(hold.messages);
     guard.unlock();
+    for (const Held& held : earlier)
+        PassOn(held);
     PassOn(message);
 }
 
