@@ -82,9 +82,10 @@ live= resetting=
 if command -v Xvfb >/dev/null; then
   xvfb live
   xvfb resetting -l  # slow to reset, as under load
-  # Answers through the live server, 5 s after it started.
+  # Answer through the live server, 5 s after their first connection.
   if [ -n "$live" ]; then
     serve slow_x slow "$((free + 20))" 5000 "/tmp/.X11-unix/X$live"
+    serve slow_loaded_x slow "$((free + 30))" 5000 "/tmp/.X11-unix/X$live"
     serve once_x once "$((free + 40))" "/tmp/.X11-unix/X$live"
   fi
 fi
@@ -175,9 +176,10 @@ if [ -n "$live" ]; then
   runs "-display outweighs DISPLAY" DISPLAY=":$free" -- -display ":$live"
   refused "the last -display counts" "$(waiting "дисплей X11 «:$silent_unix»")
 $only_x" -s -- -display ":$live" -display ":$silent_unix"
-  slow_line=$(waiting "дисплей X11 «:$slow_x»" 30)
-  runs_saying "X server that answers after 5 s" 9 "$slow_line" DISPLAY=":$slow_x"
-  runs_saying "X server that answers after 5 s, under load" 9 "$slow_line" -l DISPLAY=":$slow_x"
+  runs_saying "X server that answers after 5 s" 9 "$(waiting "дисплей X11 «:$slow_x»" 30)" \
+    DISPLAY=":$slow_x"
+  runs_saying "X server that answers after 5 s, under load" 9 \
+    "$(waiting "дисплей X11 «:$slow_loaded_x»" 30)" -l DISPLAY=":$slow_loaded_x"
   runs_saying "a silent session bus is left out" 14 "$(waiting "шина сеанса D-Bus")
 Шина сеанса D-Bus не ответила за 10 с: программа работает без нее, без специальных возможностей." \
     -s DISPLAY=":$live" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus-silent"

@@ -2,13 +2,14 @@
 // A display server (or bus) that never answers: it accepts every connection and
 // holds it open without writing a byte, so a client waiting for the server's
 // first reply waits for ever. Or a slow one: it holds every connection until
-// DELAY milliseconds after it started, then passes the bytes both ways between
-// each and a real server's socket. The start-up tests point DISPLAY,
+// DELAY milliseconds after the first one came, then passes the bytes both ways
+// between each and a real server's socket. The start-up tests point DISPLAY,
 // WAYLAND_DISPLAY or a bus address at it.
 //   silent_server x11 FIRST    a Unix socket /tmp/.X11-unix/XN, N the first free from FIRST
 //   silent_server tcp FIRST    TCP on 127.0.0.1, port 6000+N, N the first free from FIRST
 //   silent_server unix PATH    a Unix socket at PATH
-//   silent_server slow FIRST DELAY SOCKET   as x11, answering through SOCKET after DELAY ms
+//   silent_server slow FIRST DELAY SOCKET   as x11, answering through SOCKET DELAY ms
+//                                           after the first connection
 //   silent_server once FIRST SOCKET    as x11, answering the first connection through
 //                                      SOCKET and closing each later one at once
 // Once it listens it prints N (or PATH) on a line, then runs until killed; the
@@ -151,10 +152,11 @@ bool Pass(int from, int to)
     return true;
 }
 
-[[noreturn]] void AnswerLate(int fd, std::chrono::steady_clock::time_point from,
-                             const std::string& server, bool once)
+[[noreturn]] void AnswerLate(int fd, std::chrono::milliseconds delay, const std::string& server,
+                             bool once)
 {
     bool answered = false;
+    auto from = std::chrono::steady_clock::time_point::max();
     std::vector<int> waiting;
     std::vector<std::pair<int, int>> pairs;  // client, server
     for (;;) {
@@ -167,6 +169,8 @@ bool Pass(int from, int to)
         poll(ready.data(), ready.size(), late ? -1 : 50);
         if (ready[0].revents & POLLIN) {
             const int connection = accept(fd, nullptr, nullptr);
+            if (connection >= 0 && waiting.empty() && pairs.empty() && !answered)
+                from = std::chrono::steady_clock::now() + delay;
             if (connection >= 0)
                 waiting.push_back(connection);
         }
@@ -198,7 +202,6 @@ bool Pass(int from, int to)
 
 int main(int argc, char** argv)
 {
-    const auto start = std::chrono::steady_clock::now();
     const bool slow = argc == 5 && std::strcmp(argv[1], "slow") == 0;
     const bool once = argc == 4 && std::strcmp(argv[1], "once") == 0;
     if (argc != 3 && !slow && !once) {
@@ -228,8 +231,8 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     if (slow)
-        AnswerLate(fd, start + std::chrono::milliseconds(std::atoi(argv[3])), argv[4], false);
+        AnswerLate(fd, std::chrono::milliseconds(std::atoi(argv[3])), argv[4], false);
     if (once)
-        AnswerLate(fd, start, argv[3], true);
+        AnswerLate(fd, std::chrono::milliseconds(0), argv[3], true);
     HoldEveryConnection(fd);
 }
