@@ -78,10 +78,26 @@ xvfb() {  # VARIABLE [-l]: a live X server of its own, its display number; -l: o
   for _ in $(seq 100); do [ -s "$work/display-$1" ] && break; sleep 0.1; done
   printf -v "$1" '%s' "$(head -n1 "$work/display-$1")"
 }
-live= resetting=
+# A live X server that lets in only those with its cookie: its number.
+cookie_server() {
+  local n pid
+  for n in $(seq $((free + 50)) $((free + 99))); do
+    { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
+    xauth -q -f "$work/cookie" add ":$n" . "$(mcookie)" 2>/dev/null || return
+    Xvfb ":$n" -auth "$work/cookie" -nolisten tcp -screen 0 320x240x24 >"$work/xvfb-cookie.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+      { [ -S "/tmp/.X11-unix/X$n" ] || ! kill -0 "$pid" 2>/dev/null; } && break
+      sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then pids+=("$pid"); cookie_x=$n; return; fi
+  done
+}
+live= resetting= cookie_x=
 if command -v Xvfb >/dev/null; then
   xvfb live
   xvfb resetting -l  # slow to reset, as under load
+  command -v xauth >/dev/null && command -v mcookie >/dev/null && cookie_server
   # Answer through the live server, 5 s after their first connection.
   if [ -n "$live" ]; then
     serve slow_x slow "$((free + 20))" 5000 "/tmp/.X11-unix/X$live"
@@ -186,6 +202,13 @@ $only_x" -s -- -display ":$live" -display ":$silent_unix"
   runs_saying "a silent accessibility bus is left out" 14 "$(waiting "шина специальных возможностей AT-SPI")
 Шина специальных возможностей AT-SPI не ответила за 10 с: программа работает без специальных возможностей." \
     -s DISPLAY=":$live" AT_SPI_BUS_ADDRESS="unix:abstract=$work/nothing;unix:path=$work/bus-silent"
+  if [ -n "$cookie_x" ]; then
+    # The check sends the cookie of the authority file, as libxcb does.
+    runs "a server that wants a cookie, with it" XAUTHORITY="$work/cookie" DISPLAY=":$cookie_x"
+    refused "a server that wants a cookie, without it" "$only_x" DISPLAY=":$cookie_x"
+  else
+    echo "skipped: a server that wants a cookie (xauth or mcookie is not installed)"
+  fi
   # The check's connection is answered, Qt's own is closed: Qt gives up.
   refused "the server closes Qt's connection" "$only_x" DISPLAY=":$once_x"
   thread_line="${prefix}система не дает запустить поток (исчерпан предел числа процессов, ulimit -u)."
