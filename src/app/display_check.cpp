@@ -288,6 +288,59 @@ int MillisecondsUntil(Clock::time_point when, Clock::time_point now)
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
+std::vector<Question> AskServers(const std::vector<PlatformCandidate>& candidates)
+{
+    std::vector<Question> servers;
+    for (const PlatformCandidate& candidate : candidates) {
+        if (candidate.kind == Kind::X11)
+            servers.push_back(AskX(candidate.target));
+        else if (candidate.kind == Kind::Wayland)
+            servers.push_back(AskWayland(candidate.target));
+        else
+            servers.emplace_back(Answer::Yes, "");  // not asked: left to Qt
+    }
+    return servers;
+}
+
+// One poll of every question, until `wake` at the latest or a retry's time.
+void PollOnce(const std::vector<Question*>& asked, Clock::time_point wake)
+{
+    std::vector<pollfd> ready;
+    for (const Question* question : asked) {
+        ready.push_back(question->Poll());
+        if (question->RetryAt())
+            wake = std::min(wake, *question->RetryAt());
+    }
+    poll(ready.data(), ready.size(), MillisecondsUntil(wake, Clock::now()));
+    const Clock::time_point now = Clock::now();
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        asked[i]->Step(now, ready[i].revents);
+}
+
+// Until the platforms are weighed and the buses have answered, or the limit;
+// what is still waited on after the notice time is named once.
+void AwaitAnswers(Weighing& weighing, const std::vector<Question*>& asked,
+                  const std::vector<const Question*>& buses, DisplayWait wait,
+                  Clock::time_point start)
+{
+    bool noticed = false;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        std::vector<const Question*> pending =
+            weighing.Missing() ? std::vector<const Question*>{} : weighing.Pending();
+        for (const Question* bus : buses)
+            if (bus->Current() == Answer::Pending)
+                pending.push_back(bus);
+        if (pending.empty() || now >= start + wait.limit)
+            return;
+        if (!noticed && now >= start + wait.notice) {
+            SayWaiting(pending, wait);
+            noticed = true;
+        }
+        PollOnce(asked, start + (noticed ? wait.limit : wait.notice));
+    }
+}
+
 const char* PieceText(MissingPiece::Kind kind)
 {
     switch (kind) {
@@ -311,56 +364,18 @@ DisplayCheck::DisplayCheck(int argc, char** argv, EnvironmentLookup environment,
       pluginPath_(PlatformPluginPath(argc, argv, environment))
 {
     const Clock::time_point start = Clock::now();
-    std::vector<Question> servers;
-    for (const PlatformCandidate& candidate : candidates_) {
-        if (candidate.kind == Kind::X11)
-            servers.push_back(AskX(candidate.target));
-        else if (candidate.kind == Kind::Wayland)
-            servers.push_back(AskWayland(candidate.target));
-        else
-            servers.emplace_back(Answer::Yes, "");
-    }
+    std::vector<Question> servers = AskServers(candidates_);
     Buses buses{
         AskBus(SessionBusAddress(environment), "шина сеанса D-Bus"),
         AskBus(Value(environment, "AT_SPI_BUS_ADDRESS"), "шина специальных возможностей AT-SPI")};
     Weighing weighing(candidates_, servers, pluginPath_);
-
-    bool noticed = false;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        const bool decided = weighing.Missing().has_value();
-        std::vector<const Question*> pending =
-            decided ? std::vector<const Question*>{} : weighing.Pending();
-        for (const Question* bus : {&buses.session, &buses.accessibility})
-            if (bus->Current() == Answer::Pending)
-                pending.push_back(bus);
-        if (pending.empty() || now >= start + wait.limit)
-            break;
-        if (!noticed && now >= start + wait.notice) {
-            SayWaiting(pending, wait);
-            noticed = true;
-        }
-        Clock::time_point wake = start + (noticed ? wait.limit : wait.notice);
-        std::vector<pollfd> ready;
-        std::vector<Question*> asked;
-        for (Question* question : {&buses.session, &buses.accessibility})
-            asked.push_back(question);
-        for (Question& server : servers)
-            asked.push_back(&server);
-        for (Question* question : asked) {
-            ready.push_back(question->Poll());
-            if (question->RetryAt())
-                wake = std::min(wake, *question->RetryAt());
-        }
-        poll(ready.data(), ready.size(), MillisecondsUntil(wake, now));
-        const Clock::time_point after = Clock::now();
-        for (std::size_t i = 0; i < asked.size(); ++i)
-            asked[i]->Step(after, ready[i].revents);
-    }
+    std::vector<Question*> asked{&buses.session, &buses.accessibility};
     for (Question& server : servers)
-        server.GiveUp();
-    buses.session.GiveUp();
-    buses.accessibility.GiveUp();
+        asked.push_back(&server);
+
+    AwaitAnswers(weighing, asked, {&buses.session, &buses.accessibility}, wait, start);
+    for (Question* question : asked)
+        question->GiveUp();
     LeaveOutSilentBuses(buses, wait);
     missing_ = *weighing.Missing();
     if (!missing_.empty())
