@@ -39,6 +39,12 @@ bool ReadNumber(std::string_view text, int& number)
     return true;
 }
 
+State AnyAnswer(std::string_view reply)
+{
+    return reply.empty() ? State::Asking : State::Yes;
+}
+
+#ifdef OSAGO_HAVE_XCB
 std::uint16_t Card16(std::string_view bytes, std::size_t at)
 {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at])
@@ -81,12 +87,6 @@ State JudgeXSetup(std::string_view reply, int screen)
     return screen < static_cast<unsigned char>(reply[screenCount]) ? State::Yes : State::No;
 }
 
-State AnyAnswer(std::string_view reply)
-{
-    return reply.empty() ? State::Asking : State::Yes;
-}
-
-#ifdef OSAGO_HAVE_XCB
 struct XAuthorisation {
     bool known = true;  // false: a kind only libxcb computes
     std::string name, data;
@@ -145,7 +145,6 @@ std::string XSetupRequest(const XAuthorisation& authorisation)
     PutPadded(request, authorisation.data);
     return request;
 }
-#endif
 
 // libxcb's order: the abstract socket, the socket file, and for a bare
 // ":N" TCP on this host last.
@@ -164,6 +163,8 @@ std::vector<SocketAddress> XAddresses(const XDisplayName& name)
     }
     return addresses;
 }
+
+#endif
 
 bool AskableInProcess(const XDisplayName& name)
 {
