@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -172,9 +173,10 @@ bool TerritoryFilter::Prepare(std::chrono::steady_clock::duration budget) noexce
 bool TerritoryFilter::PassBeatsRows(std::size_t rows) const
 {
     // A row of a shorter text is looked up where it lies, a cache miss or two
-    // in names spread over megabytes; one search through all names streams
-    // them. Measured, a row costs about as much as this many bytes of the pass.
-    constexpr std::size_t RowBytes = 48;
+    // in names spread over megabytes, and one search each; one search through
+    // all names streams them. Measured with the caches shared with other
+    // work, a row costs about as much as this many bytes of the pass.
+    constexpr std::size_t RowBytes = 256;
     return sized_ && !direct_ && built_ == count_ && rows > nameBytes_ / RowBytes;
 }
 
@@ -334,7 +336,8 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
                 Found(i);
         return;
     }
-    // One search through the names of the block laid end to end.
+    // One search through the names of the block laid end to end; between two
+    // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
     const std::string_view names(names_, starts_[to]);
     std::size_t i = from;
@@ -342,11 +345,9 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
         std::size_t hit = names.find(key, starts_[i]);
         if (hit == std::string_view::npos)
             hit = names.size();
-        while (i < to && starts_[i + 1] <= hit) {
-            if (others_[i])
-                Found(i);
-            ++i;
-        }
+        const std::size_t holder = NameAt(hit, i, to);
+        FoundOthers(i, holder);
+        i = holder;
         if (i == to)
             break;
         // A hit that runs into the next name is none; nor can this name hold
@@ -354,6 +355,32 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
         if (hit + key.size() <= starts_[i + 1] || others_[i])
             Found(i);
         ++i;
+    }
+}
+
+std::size_t TerritoryFilter::NameAt(std::size_t at, std::size_t from, std::size_t to) const
+{
+    // Hits are near one another for a common letter and far apart for a
+    // rare text: a galloping search is quick for both.
+    std::size_t low = from;
+    std::size_t step = 1;
+    while (low + step < to && starts_[low + step + 1] <= at) {
+        low += step;
+        step *= 2;
+    }
+    const std::size_t high = std::min(to, low + step);
+    const std::uint32_t* end = std::upper_bound(starts_ + low + 1, starts_ + high + 1, at);
+    return static_cast<std::size_t>(end - starts_) - 1;
+}
+
+void TerritoryFilter::FoundOthers(std::size_t from, std::size_t to)
+{
+    while (from < to) {
+        const void* mark = std::memchr(others_ + from, 1, to - from);
+        if (!mark)
+            return;
+        from = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - others_);
+        Found(from++);
     }
 }
 

@@ -91,6 +91,10 @@ private:
     void ScanAll(std::size_t from, std::size_t to);
     void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
     void Found(std::size_t record);
+    // The name of [from, to) that holds byte `at` of the names, `to` when none does.
+    std::size_t NameAt(std::size_t at, std::size_t from, std::size_t to) const;
+    // Finds the others among records [from, to).
+    void FoundOthers(std::size_t from, std::size_t to);
     // Frees the levels that are neither searched by a change keeping `keep`
     // levels nor shown; the levels that change keeps now.
     std::size_t DropSpareLevels(std::size_t keep);

@@ -52,6 +52,9 @@ public:
     // The filter text whose rows are shown (UTF-8).
     const std::string& ShownText() const { return filter_.ShownText(); }
 
+    // Whether the filter's data is built (or will not be), as PrepareFilter() does.
+    bool FilterPrepared() const { return filter_.FilterDataBuilt(); }
+
     // Whether a filter is still being worked out, or waits to be.
     bool Filtering() const;
     // Goes on with that filter for one slice, as the event loop does between
