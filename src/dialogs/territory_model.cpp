@@ -19,6 +19,9 @@ constexpr std::chrono::milliseconds Slice{40};
 // Building the filter's data while nothing else happens: short enough that a
 // key typed meanwhile is not kept waiting.
 constexpr std::chrono::milliseconds IdleSlice{8};
+// The first such slice waits this long after it is asked for, so that the
+// frame asked for with it is painted and shown first; no one types sooner.
+constexpr std::chrono::milliseconds IdleStart{20};
 
 // The processor time this process has used: a key's work is measured by it,
 // so that a test's keys stay one filter each however busy the machine is.
@@ -46,7 +49,6 @@ TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string deci
     turn_.setInterval(0);
     turn_.setSingleShot(true);
     connect(&turn_, &QTimer::timeout, this, &TerritoryModel::NextTurn);
-    prepare_.setInterval(0);
     connect(&prepare_, &QTimer::timeout, this, &TerritoryModel::PrepareSlice);
 }
 
@@ -86,13 +88,15 @@ void TerritoryModel::NextTurn()
 
 void TerritoryModel::PrepareFilter()
 {
-    prepare_.start();
+    prepare_.start(IdleStart);
 }
 
 void TerritoryModel::PrepareSlice()
 {
     if (filter_.Prepare(IdleSlice))
         prepare_.stop();
+    else if (prepare_.interval() != 0)
+        prepare_.setInterval(0);  // then one slice after another as the loop comes round
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
