@@ -49,7 +49,8 @@ void BM_ReleaseFloor(benchmark::State& state)
 {
     RunReleaseFloor(state);
 }
-BENCHMARK(BM_ReleaseFloor)->Apply(Sizes);
+// The timed part is a small share of each iteration: a fixed count keeps the run short.
+BENCHMARK(BM_ReleaseFloor)->Apply(Sizes)->Iterations(20);
 
 // The records given back, as the dialog does when it goes.
 void BM_ReleaseRecords(benchmark::State& state)
@@ -67,7 +68,7 @@ void BM_ReleaseRecords(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_ReleaseRecords)->Apply(Sizes);
+BENCHMARK(BM_ReleaseRecords)->Apply(Sizes)->Iterations(20);
 
 // The records are released outside the timing: the dialog does that when it goes.
 void BM_ReadTerritoryFile(benchmark::State& state)
