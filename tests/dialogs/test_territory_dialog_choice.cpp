@@ -328,18 +328,25 @@ private slots:
     // Keys queued faster than the list is filtered are taken together: over a
     // file where every key fills its slice (a slice of zero here, as over
     // millions of records), ten thousand queued letters and Backspaces then
-    // Return cost about one filter, and Return accepts the first row of the
-    // text as it stands, as after keys taken one by one.
+    // Return cost about one filter, and Return and the arrows act on the rows
+    // of the text as it stands, as after keys taken one by one.
     void aBurstOfKeysIsOneFilter_data()
     {
         QTest::addColumn<bool>("returnInTheBurst");
-        QTest::newRow("Return queued behind the keys") << true;
-        QTest::newRow("Return once the loop came round") << false;
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("accepted");
+        const QString first = QStringLiteral("Московская область");
+        QTest::newRow("Return queued behind the keys") << true << false << first;
+        QTest::newRow("Down and Return queued behind the keys")
+            << true << true << towns::OthersCity;
+        QTest::newRow("Return once the loop came round") << false << false << first;
     }
 
     void aBurstOfKeysIsOneFilter()
     {
         QFETCH(bool, returnInTheBurst);
+        QFETCH(bool, down);
+        QFETCH(QString, accepted);
         const QString path = WriteFile(Towns);
         const QString text = QStringLiteral("московская");
         int resets = 0;
@@ -366,6 +373,8 @@ private slots:
                     post(Qt::Key_Backspace);
             }
             type(text);
+            if (down)
+                post(Qt::Key_Down);
             if (returnInTheBurst)
                 post(Qt::Key_Return);
             else
@@ -374,7 +383,7 @@ private slots:
         const Outcome o = Run(path);
         QVERIFY(o.accepted);
         QCOMPARE(shownAtReturn, text);
-        QCOMPARE(QString::fromStdString(o.name), QStringLiteral("Московская область"));
+        QCOMPARE(QString::fromStdString(o.name), accepted);
         QVERIFY2(resets <= 3, qPrintable(QString("%1 filters for one burst").arg(resets)));
     }
 };
