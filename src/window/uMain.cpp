@@ -74,9 +74,11 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     TellChoices();
     TellPremium();
     SetUpPremiumCopy();
+    SetUpUndo();
     SetUpHelp();
     BindButtons();
     controller_->FormCreate();
+    TellMakeup();
 }
 
 void TfrmMain::BindControls()
@@ -324,6 +326,16 @@ void TfrmMain::SetUpPremiumCopy()
     Itogo->addAction(copy);
     Itogo->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &TfrmMain::CopyPremium);
+
+    // What the premium is made of: on the clipboard by Ctrl+Shift+C or the menu,
+    // and always in the premium's accessible description.
+    auto* copyMakeup = new QAction(Text("Копировать расчет"), this);
+    copyMakeup->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyMakeup->setShortcutContext(Qt::WindowShortcut);
+    addAction(copyMakeup);
+    Itogo->addAction(copyMakeup);
+    connect(copyMakeup, &QAction::triggered, this, &TfrmMain::CopyMakeup);
+    controller_->OnPremiumShown([this] { TellMakeup(); });
 }
 
 void TfrmMain::SetUpHelp()
@@ -338,6 +350,33 @@ void TfrmMain::SetUpHelp()
 void TfrmMain::CopyPremium()
 {
     QGuiApplication::clipboard()->setText(Itogo->text().trimmed());
+}
+
+void TfrmMain::CopyMakeup()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(controller_->Makeup()));
+}
+
+void TfrmMain::TellMakeup()
+{
+    Itogo->setAccessibleDescription(QString::fromStdString(controller_->Makeup()));
+}
+
+void TfrmMain::SetUpUndo()
+{
+    // Keys only, as in any editor: Ctrl+Z back, Ctrl+Shift+Z or Ctrl+Y forward.
+    const auto add = [this](QList<QKeySequence> keys, void (MainController::*step)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        MainController* const c = controller_.get();
+        connect(action, &QAction::triggered, this,
+                [c, step] { ExceptionRelay::RunFromToolkit([c, step] { (c->*step)(); }); });
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainController::Undo);
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        &MainController::Redo);
 }
 
 void TfrmMain::BindButtons()

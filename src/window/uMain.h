@@ -72,6 +72,9 @@ private:
     void SetUpPremiumCopy();
     void SetUpHelp();  // F1
     void CopyPremium();
+    void CopyMakeup();
+    void TellMakeup();
+    void SetUpUndo();
     void UseSchemeColours();
 
     double scale_ = 1;

@@ -5,6 +5,7 @@
   atspi_probe.py tree PID
       prints each accessible of the program, one a line, tab-separated:
       depth, role, name, description, the names of the labels it is labelled by
+      (a line break inside a field is written as a backslash and "n")
       (joined with "|")
   atspi_probe.py wait PID EVENT NAME SECONDS
       prints "ready" once it listens, then waits for an event of type EVENT
@@ -37,7 +38,7 @@ def labelled_by(accessible):
 def print_tree(accessible, depth):
     fields = [str(depth), accessible.getRoleName(), accessible.name or "",
               accessible.description or "", "|".join(labelled_by(accessible))]
-    print("\t".join(fields), flush=True)
+    print("\t".join(field.replace("\n", "\\n") for field in fields), flush=True)
     for child in accessible:
         print_tree(child, depth + 1)
 

@@ -248,15 +248,16 @@ void TestAccessibility::atSpiClientReadsTheWindow()
     const QString vehicle = window_->BaseLabel->text();
     QVERIFY(has(U("2\tpush button\tТип ТС\t%1\t").arg(vehicle)));
     QVERIFY(has(U("2\tlabel\tТип ТС\t%1\t").arg(vehicle)));
-    // The premium with its unit, labelled by «Тариф:» (its description is its make-up).
+    // The premium with its unit, labelled by «Тариф:», described by its make-up,
+    // a line for each factor.
+    const QString makeup = window_->Itogo->accessibleDescription();
+    QVERIFY(makeup.startsWith(U("Тариф: 4633,20 руб.\nТБ, базовая ставка: ")));
+    QVERIFY2(has(U("2\tlabel\t4633,20 руб.\t%1\tТариф:").arg(QString(makeup).replace('\n', "\\n"))),
+             qPrintable(lines.join('\n')));
     int premiums = 0;
     for (const QString& line : lines) {
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.value(2) == U("4633,20 руб.")) {
-            ++premiums;
-            QCOMPARE(f.value(1), QStringLiteral("label"));
-            QCOMPARE(f.value(4), U("Тариф:"));
-        }
+        premiums += f.value(2) == U("4633,20 руб.") ? 1 : 0;
         // No blank label (Warnings is left out), no button heard with an arrow.
         QVERIFY2(!line.startsWith(U("2\tlabel\t ")) && !line.startsWith(U("2\tlabel\t\t")),
                  qPrintable(line));
