@@ -94,7 +94,8 @@ void TestWindowHelp::helpTellsWhatMatters()
     // where this program reads it, with the way to make one.
     for (const char* part :
          {"Kt", "Kbm", "Kvs", "Ko", "Km", "Ks", "Kp", "Kn", "Почему тариф равен 0",
-          "базовых ставок", "citydat build towns.csv city.dat", "Новый расчет"})
+          "базовых ставок", "citydat build towns.csv city.dat", "Новый расчет", "Ctrl+Shift+C",
+          "Ctrl+Z"})
         QVERIFY2(text.contains(U(part)), part);
     QVERIFY(text.contains(
         QString::fromStdString(std::filesystem::weakly_canonical(TerritoryFilePath()).string())));
