@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "app/display_check.h"
+#include "app/display_gate.h"
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
 #include "app/x11_window_names.h"
@@ -13,16 +11,12 @@
 
 int RunCalculator(int& argc, char** argv)
 {
-    // Qt would abort with a core dump, or wait for ever; one plain line and status 1 instead.
-    const std::vector<MissingPiece> missing = MissingDisplayPieces(argc, argv, std::getenv);
-    if (!missing.empty()) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(missing).c_str());
+    if (!DisplayGateOpen(argc, argv))
         return 1;
-    }
-    // Put in force once the application object exists; without it the keys stay as they are.
+    // The Russian layout for this program; where it cannot be loaded the keys stay as they are.
     char layoutName[KeyboardLayoutNameLength];
     std::strcpy(layoutName, RussianKeyboardLayout);
-    LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
+    LoadProgramKeyboardLayout(layoutName, KeyboardLayoutActivate);
 
     OsagoApplication app(argc, argv);
     app.SetTitle(QString::fromUtf8(ApplicationTitle));
