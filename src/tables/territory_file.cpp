@@ -21,6 +21,7 @@ std::filesystem::path TerritoryFileBeside(const std::string& executablePath)
     return std::filesystem::path(executablePath.substr(0, slash + 1) + "Towns/city.dat");
 }
 
+#ifndef _WIN32  // Windows: territory_file_windows.cpp
 std::filesystem::path TerritoryFilePath()
 {
     std::error_code ec;
@@ -29,6 +30,7 @@ std::filesystem::path TerritoryFilePath()
         return {};
     return TerritoryFileBeside(exe.string());
 }
+#endif
 
 void LoadTerritoriesFrom(const std::filesystem::path& file, TerritoryList& list)
 {
