@@ -4,8 +4,9 @@
 // the job object this process runs in still allows it.
 #include <algorithm>
 
-#include <psapi.h>
 #include <windows.h>
+// needs windows.h before it
+#include <psapi.h>
 
 #include "tables/memory_room.h"
 

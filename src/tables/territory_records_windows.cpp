@@ -10,6 +10,7 @@
 
 #include "tables/memory_room.h"
 #include "tables/territory_records.h"
+#include "tables/windows_path.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ public:
 private:
     HANDLE h_;
 };
-
-// The path as CreateFileW takes it however long it is: a long absolute path
-// gets the "\\?\" form, which has no MAX_PATH limit.
-std::wstring OpenablePath(const std::filesystem::path& file)
-{
-    const std::wstring& path = file.native();
-    if (path.size() < MAX_PATH - 12 || path.starts_with(L"\\\\?\\"))
-        return path;
-    std::wstring full(path.size() + MAX_PATH, L'\0');
-    const DWORD n =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n == 0 || n >= full.size())
-        return path;
-    full.resize(n);
-    if (full.starts_with(L"\\\\"))  // \\server\share\... is \\?\UNC\server\share\...
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
 
 // Reads bytes [from, to) of the file to the same place of `buffer`; the end of
 // what could be read.

@@ -9,6 +9,7 @@
 #include "common/file_kind.h"
 #include "common/utf8_path.h"
 #include "common/windows_error.h"
+#include "tables/windows_path.h"
 
 namespace {
 
@@ -68,13 +69,13 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
     file = target;
     exists = false;
     // No access asked for: only a look at what is there, even a folder.
-    const Handle look(CreateFileW(target.c_str(), 0,
+    const Handle look(CreateFileW(OpenablePath(target).c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (look.get() == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         // A name that is there though nothing opens it is a link to no file.
-        if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (GetFileAttributesW(OpenablePath(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
             error = PathText(target) + " is a symbolic link that leads to no file ("
                 + WindowsErrorText(code) + ")";
             return false;
@@ -95,7 +96,7 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
     }
     file = FinalPath(look.get(), target);
     // What cp asks before it writes over a file: the right to write it.
-    const Handle write(CreateFileW(file.c_str(), GENERIC_WRITE,
+    const Handle write(CreateFileW(OpenablePath(file).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (write.get() == INVALID_HANDLE_VALUE) {

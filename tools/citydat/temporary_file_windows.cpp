@@ -12,6 +12,7 @@
 #include "citydat/temporary_file.h"
 #include "common/utf8_path.h"
 #include "common/windows_error.h"
+#include "tables/windows_path.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Forget()
 
 bool FileExists(const std::filesystem::path& file)
 {
-    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(OpenablePath(file).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ TemporaryFile::~TemporaryFile()
     if (!exists_)
         return;
     const PendingHeld held;
-    DeleteFileW(path_.c_str());
+    DeleteFileW(pendingName ? pendingName->c_str() : path_.c_str());
     Forget();
 }
 
@@ -85,18 +86,19 @@ bool TemporaryFile::Create(const std::filesystem::path& file, std::string& error
         if (ending)
             break;
         // CREATE_NEW: nothing already there is written through.
+        const std::wstring name = OpenablePath(path_);
         const HANDLE handle =
-            CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+            CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
             if (fd_ < 0) {
                 CloseHandle(handle);
-                DeleteFileW(path_.c_str());
+                DeleteFileW(name.c_str());
                 break;
             }
             exists_ = true;
-            pendingName = new std::wstring(path_.native());
+            pendingName = new std::wstring(name);
             return true;
         }
         const DWORD code = GetLastError();
@@ -128,10 +130,10 @@ bool TemporaryFile::Keep(const std::filesystem::path& file)
     // the rename keeps nothing of the old file; a new one is moved in place.
     // Either way the file is the old one or the new one, never a part.
     const bool replaced = FileExists(file)
-        ? ReplaceFileW(file.c_str(), path_.c_str(), nullptr,
+        ? ReplaceFileW(OpenablePath(file).c_str(), pendingName->c_str(), nullptr,
                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                        nullptr)
-        : MoveFileExW(path_.c_str(), file.c_str(),
+        : MoveFileExW(pendingName->c_str(), OpenablePath(file).c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced)
         return false;

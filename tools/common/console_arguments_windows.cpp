@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <cstdlib>
 
-#include <shellapi.h>
 #include <windows.h>
+// needs windows.h before it
+#include <shellapi.h>
 
 #include "common/console_arguments.h"
 

@@ -11,6 +11,7 @@
 #include "common/file_kind.h"
 #include "common/input_file.h"
 #include "common/utf8_path.h"
+#include "tables/windows_path.h"
 
 namespace {
 
