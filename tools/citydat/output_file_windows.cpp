@@ -95,6 +95,10 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
         return false;
     }
     file = FinalPath(look.get(), target);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        error = "may not write " + PathText(file) + ": the file is read-only";
+        return false;
+    }
     // What cp asks before it writes over a file: the right to write it.
     const Handle write(CreateFileW(OpenablePath(file).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -126,9 +126,10 @@ bool TemporaryFile::Keep(const std::filesystem::path& file)
         SetLastError(ERROR_OPERATION_ABORTED);
         return false;
     }
-    // An existing file is replaced with its attributes and security kept, as
-    // the rename keeps nothing of the old file; a new one is moved in place.
-    // Either way the file is the old one or the new one, never a part.
+    // An existing file is replaced by ReplaceFileW, which keeps its attributes
+    // and security settings (as its mode is kept on POSIX systems); a new one is
+    // moved in place. Either way the file is the old one or the new one, never
+    // a part: without a backup name, a failed replace leaves both as they were.
     const bool replaced = FileExists(file)
         ? ReplaceFileW(OpenablePath(file).c_str(), pendingName->c_str(), nullptr,
                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
