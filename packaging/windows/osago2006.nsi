@@ -7,6 +7,9 @@
 ; STAGE is the folder the user gets (the same as the portable zip); FILES_NSH
 ; lists its files (stage.cmake). Silent: SETUP.exe /S [/D=FOLDER].
 Unicode true
+; The program is for x86-64 only, and so is its installer (Wine, for one, may
+; run 64-bit programs alone).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

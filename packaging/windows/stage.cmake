@@ -23,8 +23,9 @@ foreach(entry ${LICENSES})
   configure_file(${source} ${STAGE}/licenses/${name} COPYONLY)
 endforeach()
 configure_file(${NOTICE} ${STAGE}/NOTICE.txt COPYONLY)
-# Only the program's own code is stripped; the DLLs come stripped already.
-execute_process(COMMAND ${STRIP} --strip-debug ${STAGE}/osago2006.exe COMMAND_ERROR_IS_FATAL ANY)
+# Without their debugging information (the compiler's runtime DLLs carry theirs).
+file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
+execute_process(COMMAND ${STRIP} --strip-debug ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 
 # For the installer: each file to install, and each file and folder the
 # uninstaller removes. Towns\city.dat is left to the script itself: it is the

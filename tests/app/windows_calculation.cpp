@@ -9,8 +9,6 @@
 // the six choices as calc-script's snapshot does, for scripts/windows-test to
 // compare with calc-script running windows_calculation.txt on Linux.
 
-#include <windows.h>
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +19,8 @@
 
 #include <cstdio>
 #include <functional>
+
+#include <windows.h>
 
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
