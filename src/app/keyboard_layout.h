@@ -19,6 +19,7 @@ inline constexpr char RussianKeyboardLayout[] = "00000419";
 
 // Loads the layout named by `layoutName` and, with KeyboardLayoutActivate, puts it
 // in force: at once if the application object exists, else as soon as it has been
-// made. Returns null for a layout that cannot be loaded, and changes nothing then.
-// Outside Windows the Russian layout is the only one there is.
+// made. Outside Windows the Russian layout is the only one there is: any other
+// name gives null and changes nothing. On Windows the result is the system's
+// (LoadKeyboardLayoutW's), and start-up does not look at it.
 KeyboardLayoutHandle LoadProgramKeyboardLayout(const char* layoutName, unsigned flags);
