@@ -10,25 +10,10 @@
 
 #include "tables/memory_room.h"
 #include "tables/territory_records.h"
+#include "tables/windows_handle.h"
 #include "tables/windows_path.h"
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle()
-    {
-        if (h_ != INVALID_HANDLE_VALUE)
-            CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 // Reads bytes [from, to) of the file to the same place of `buffer`; the end of
 // what could be read.
@@ -191,9 +176,9 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file, const Read
     }
     // Opened first and then looked at: only a disk file is read, never a pipe
     // or a device put in the file's place (a folder does not open as a file).
-    const Handle handle(CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const WindowsHandle handle(CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE || GetFileType(handle.get()) != FILE_TYPE_DISK)
         return out;
     const std::uint64_t size = FileSize(handle.get());

@@ -9,25 +9,10 @@
 #include "common/file_kind.h"
 #include "common/utf8_path.h"
 #include "common/windows_error.h"
+#include "tables/windows_handle.h"
 #include "tables/windows_path.h"
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle()
-    {
-        if (h_ != INVALID_HANDLE_VALUE)
-            CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 // The file a handle is open on, with links followed, without the "\\?\" that
 // GetFinalPathNameByHandleW puts before it where it is not needed.
@@ -69,9 +54,9 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
     file = target;
     exists = false;
     // No access asked for: only a look at what is there, even a folder.
-    const Handle look(CreateFileW(OpenablePath(target).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const WindowsHandle look(CreateFileW(
+        OpenablePath(target).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (look.get() == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         // A name that is there though nothing opens it is a link to no file.
@@ -100,9 +85,9 @@ bool ResolveTarget(const std::filesystem::path& target, std::filesystem::path& f
         return false;
     }
     // What cp asks before it writes over a file: the right to write it.
-    const Handle write(CreateFileW(OpenablePath(file).c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const WindowsHandle write(CreateFileW(OpenablePath(file).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (write.get() == INVALID_HANDLE_VALUE) {
         error = "may not write " + PathText(file) + ": " + WindowsErrorText(GetLastError());
         return false;
