@@ -21,10 +21,10 @@ int RunCalculator(int& argc, char** argv, DisplayWait wait)
         return 1;
     }
     StartMessages messages([&display] { return display.RefusalWhenQtFails(); });
-    // Put in force once the application object exists; without it the keys stay as they are.
+    // The Russian layout for this program; where it cannot be loaded the keys stay as they are.
     char layoutName[KeyboardLayoutNameLength];
     std::strcpy(layoutName, RussianKeyboardLayout);
-    LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
+    LoadProgramKeyboardLayout(layoutName, KeyboardLayoutActivate);
 
     OsagoApplication app(argc, argv);
     messages.Started();
