@@ -8,7 +8,6 @@
 #include <QTableView>
 #include <QWidget>
 
-
 QFont DialogFont(const QWidget* dialog)
 {
     return WindowFont(Scaled(dialog, WindowFontPixels), false);
