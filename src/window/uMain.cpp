@@ -129,6 +129,11 @@ void TfrmMain::SetUpWindow()
     move(260, 206);
     scale_ = DesignScale(this);
     resize(Px(538), Px(374));
+    // Scaled, the window is kept on the screen, its frame (designed 4 pixels at
+    // the sides and bottom, 30 at the top) too; at the designed scale it keeps
+    // its designed place.
+    if (scale_ != 1)
+        KeepWithinScreen(this, QMargins(Px(4), Px(30), Px(4), Px(4)));
 
     setAutoFillBackground(true);
     setFont(WindowFont(Px(WindowFontPixels), false));
