@@ -18,6 +18,7 @@
 
 #include "support/folder_test.h"
 #include "support/territory_file_writer.h"
+#include "support/territory_list.h"
 #include "tables/memory_room.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
@@ -39,9 +40,7 @@ std::filesystem::path PathOf(const QString& path)
 
 TerritoryList Load(const QString& path)
 {
-    TerritoryList list;
-    LoadTerritoriesFrom(PathOf(path), list);
-    return list;
+    return support::LoadTerritoryList(PathOf(path));
 }
 
 const QByteArray TwoRecords = TerritoryRecordBytes(PrimerCp1251, Bits1_8, Bits1)
