@@ -223,7 +223,7 @@ int Build(const std::string& source, const std::filesystem::path& target)
         std::cerr << "citydat: " << progress.source << ": " << error << "\n";
         return 1;
     }
-    if (input.IsFile(target)) {
+    if (input.IsFile(PathText(target))) {
         std::cerr << "citydat: " << Visible(PathText(target)) << " is the text being read ("
                   << progress.source << "); nothing written\n";
         return 1;

@@ -68,6 +68,24 @@ bool InputFile::Open(const std::string& path, std::string& reason)
     return true;
 }
 
+bool InputFile::IsFile(const std::string& path) const
+{
+    // The same file is the same volume and file index, whatever the name or link.
+    const auto reading = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
+    const HANDLE named = CreateFileW(OpenablePath(Utf8Path(path)).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    const bool same = reading != INVALID_HANDLE_VALUE && GetFileInformationByHandle(reading, &a)
+        && GetFileInformationByHandle(named, &b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber
+        && a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 long InputFile::Read(char* buffer, std::size_t size)
 {
     constexpr std::size_t MaxCall = 1u << 30;
