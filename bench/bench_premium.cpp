@@ -3,6 +3,10 @@
 // coefficients it multiplies. Recalculate is private to the controller, so it is
 // reached the shortest way a user has: a pick in the class list runs
 // KbmBoxChange, which looks up Kbm and recalculates (fake controls, no toolkit).
+// A pick is also one step of the calculation, recorded for undo;
+// BM_RecalculateWithoutStep calls KbmBoxChange itself, as a binding that
+// records no step would, so the two ratios tell the recalculation and the
+// step apart.
 // BM_ComputeTariffAndText is the same work without the controller. The floor is
 // the bare product with the fixed formatting any premium text needs
 // (snprintf "%9.2f"); the bare product alone is shown beside it. The floors
@@ -126,6 +130,19 @@ void BM_RecalculateThroughController(benchmark::State& state)
 }
 BENCHMARK(BM_RecalculateThroughController);
 
+void BM_RecalculateWithoutStep(benchmark::State& state)
+{
+    FakeWindow window;
+    ChooseEverything(window);
+    for (auto _ : state) {
+        window.Controller.KbmBoxChange();
+        benchmark::DoNotOptimize(window.Controller.Tariff());
+    }
+    if (window.Controller.Tariff() <= 0 || window.Controller.UndoSteps() != 5)
+        state.SkipWithError("no premium was computed, or a step was recorded");
+}
+BENCHMARK(BM_RecalculateWithoutStep);
+
 void BM_ComputeTariffAndText(benchmark::State& state)
 {
     FakeWindow window;
@@ -136,7 +153,7 @@ void BM_ComputeTariffAndText(benchmark::State& state)
     for (auto _ : state) {
         s.Kbm = KbmTable[static_cast<std::size_t>(pick)];
         pick = (pick + 1) % KbmClassCount;
-        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags);
+        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags).Tariff;
         std::string text = PremiumText(tariff, ",");
         benchmark::DoNotOptimize(text);
     }
@@ -148,8 +165,14 @@ BENCHMARK(BM_ComputeTariffAndText);
 int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv,
-                         {{"Recalculate + text, through the controller",
+                         {{"A pick: Recalculate + text and its undo step",
                            {"BM_RecalculateThroughController"},
+                           {"BM_ProductAndTextFloor"},
+                           0,
+                           0,
+                           {}},
+                          {"Recalculate + text, through the controller",
+                           {"BM_RecalculateWithoutStep"},
                            {"BM_ProductAndTextFloor"},
                            0,
                            0,

@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: cpack -G DEB in the build folder.
-# Everything goes under /usr: the program in /usr/libexec/osago2006 with its
-# Towns/city.dat beside it (the program looks for the file there) and a link to
-# it in /usr/bin, the desktop entry, AppStream metadata and icons where the
-# desktop finds them, the manual pages, and the copyright and changelog that
-# Debian asks for (doc/). The maintainer is the cache variable
-# OSAGO_PACKAGE_CONTACT (doc/CMakeLists.txt), also named in the changelog.
+# Everything goes under /usr but the territory file: the program in
+# /usr/libexec/osago2006 with a link to it in /usr/bin, the desktop entry,
+# AppStream metadata and icons where the desktop finds them, the manual pages,
+# and the copyright and changelog that Debian asks for (doc/). The territory
+# file is /etc/osago2006/Towns/city.dat, a conffile, so that an upgrade keeps
+# the administrator's own file (or asks); /usr/libexec/osago2006/Towns, where
+# the program looks, is a link to its folder (data/). The maintainer is the
+# cache variable OSAGO_PACKAGE_CONTACT (doc/CMakeLists.txt), also named in the
+# changelog.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME osago2006)
 set(CPACK_PACKAGE_VENDOR "osago2006")
@@ -30,4 +33,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 # Qt's Wayland plugin, so that a Wayland session runs the program natively, not
 # through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Files under /etc are not marked conffiles by cpack (debhelper would): the
+# package's conffiles list says so. The preinst moves the file of a package
+# that kept it beside the program to /etc on an upgrade.
+file(WRITE ${CMAKE_BINARY_DIR}/debian-control/conffiles "${OSAGO_TOWNS_CONFFILE}\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles
+  ${CMAKE_CURRENT_LIST_DIR}/debian/preinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

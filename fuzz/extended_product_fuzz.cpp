@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/extended.h"
+#include "engine/tariff_factors.h"
 #include "fuzz_check.h"
 #include "support/x87_oracle.h"
 
@@ -77,8 +78,8 @@ int FuzzExtendedProduct(const std::uint8_t* data, std::size_t size)
     FuzzInput in(data, size);
     // The first byte may start the product at one of the regime constants.
     const std::uint8_t start = in.Byte();
-    const Extended softConstants[] = {Extended::OnePointFive, Extended::PointTwo, Extended::Two,
-                                      Extended::OnePointThree};
+    const Extended softConstants[] = {KoNoLimit.Exact, TransitShare.Exact, ForeignKt.Exact,
+                                      ForeignKvs.Exact};
     const long double hardConstants[] = {1.5L, 0.2L, 2.0L, 1.3L};
     const double first = Factor(in);
     Extended soft = start < 4 ? softConstants[start] : Extended(first);

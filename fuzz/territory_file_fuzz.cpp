@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The territory file reader on arbitrary file contents, both the records read
-// in place and the decoded list, and what the territory dialog and the window
+// The territory file reader on arbitrary file contents, the records read in
+// place and copied from the bytes, and what the territory dialog and the window
 // do with each record: decode and upper-case the name, write both coefficients.
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,6 @@
 #include "fuzz_check.h"
 #include "slow_fixed_text.h"
 #include "tables/cp1251.h"
-#include "tables/territory_file.h"
 #include "tables/territory_records.h"
 
 namespace {
@@ -70,18 +69,7 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
     const int fd = FileDescriptor();
     WriteFile(fd, data, size);
 
-    // The reader appends: a record already in the list stays first.
-    TerritoryList list(1, TerritoryRecord{"before", 1, 2});
-    LoadTerritoriesFrom("/proc/self/fd/" + std::to_string(fd), list);
-
     const std::size_t records = size / TerritoryRecordSize;
-    FuzzRequire(list.size() == records + 1,
-                std::to_string(size) + " bytes gave " + std::to_string(list.size() - 1)
-                    + " records");
-    FuzzRequire(std::string_view(list[0].Name) == "before" && list[0].TerritoryK1 == 1
-                    && list[0].TerritoryK2 == 2,
-                "the record in the list before loading changed");
-
     // The records where they lie, read from the file and copied from its bytes.
     const TerritoryRecords inPlace = ReadTerritoryFile("/proc/self/fd/" + std::to_string(fd));
     const TerritoryRecords copied(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -92,18 +80,18 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
     const std::string other = Cp1251UpperCase("\xef\xf0\xee\xf7\xe8\xe5");  // "прочие"
     for (std::size_t i = 0; i < records; ++i) {
         const std::uint8_t* bytes = data + i * TerritoryRecordSize;
-        const TerritoryRecord& r = list[i + 1];
+        const TerritoryRecord r = inPlace.Record(i);
         const std::size_t length =
             std::min<std::size_t>(bytes[TerritoryNameLengthOffset], TerritoryNameCapacity);
         const std::string where = "record " + std::to_string(i);
         FuzzRequire(std::memcmp(inPlace.Bytes(i), bytes, TerritoryRecordSize) == 0
                         && std::memcmp(copied.Bytes(i), bytes, TerritoryRecordSize) == 0,
                     where + ": bytes in place differ from the file's");
-        const TerritoryRecord fromPlace = inPlace.Record(i);
-        FuzzRequire(inPlace.Name(i) == std::string_view(r.Name) && fromPlace.Name == r.Name
-                        && SameBits(fromPlace.TerritoryK1, r.TerritoryK1)
-                        && SameBits(fromPlace.TerritoryK2, r.TerritoryK2),
-                    where + ": decoded in place differs from the list");
+        const TerritoryRecord fromCopy = copied.Record(i);
+        FuzzRequire(inPlace.Name(i) == std::string_view(r.Name) && fromCopy.Name == r.Name
+                        && SameBits(fromCopy.TerritoryK1, r.TerritoryK1)
+                        && SameBits(fromCopy.TerritoryK2, r.TerritoryK2),
+                    where + ": decoded in place differs from the copy");
         FuzzRequire(std::string_view(r.Name)
                         == std::string_view(
                             reinterpret_cast<const char*>(bytes + TerritoryNameOffset), length),

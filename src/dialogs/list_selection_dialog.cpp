@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_look.h"
+#include "dialogs/report_list.h"
 #include "tables/table_choice.h"
 
 ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog)
@@ -47,8 +48,8 @@ bool IsEnterKey(const QKeyEvent* event)
 }
 
 ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget* parent)
-    : QDialog(parent), SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
-                                                static_cast<int>(design.Columns.size()), this)),
+    : QDialog(parent), SelList(new ReportList(static_cast<int>(design.Rows.size()),
+                                              static_cast<int>(design.Columns.size()), this)),
       acceptable_(design.Acceptable), defaultRow_(design.DefaultRow),
       focusDefaultRow_(design.FocusDefaultRow)
 {
@@ -60,6 +61,8 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     setFont(DialogFont(this));
 
     SelList->setObjectName(QStringLiteral("SelList"));
+    // Heard as what it offers to choose.
+    SelList->setAccessibleName(design.Title);
     UseReportView(SelList, font());
     for (int c = 0; c < SelList->columnCount(); ++c) {
         const Qt::Alignment align = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;

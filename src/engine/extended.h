@@ -62,12 +62,6 @@ public:
     // The value nearest to numerator / denominator (neither zero).
     static constexpr Extended Nearest(std::uint32_t numerator, std::uint32_t denominator);
 
-    // The constants of the regime rules: the nearest extended values.
-    static const Extended OnePointFive;
-    static const Extended PointTwo;
-    static const Extended Two;
-    static const Extended OnePointThree;
-
     // Rounded to nearest, ties to even, at 64 significand bits.
     friend constexpr Extended operator*(Extended a, Extended b);
 
@@ -158,11 +152,6 @@ constexpr Extended Extended::Nearest(std::uint32_t numerator, std::uint32_t deno
         ++q;
     return Extended(Kind::Finite, false, exponent, q);
 }
-
-inline constexpr Extended Extended::OnePointFive = Extended::Nearest(3, 2);
-inline constexpr Extended Extended::PointTwo = Extended::Nearest(1, 5);
-inline constexpr Extended Extended::Two = Extended::Nearest(2, 1);
-inline constexpr Extended Extended::OnePointThree = Extended::Nearest(13, 10);
 
 constexpr Extended Extended::FiniteProduct(Extended a, Extended b, bool negative)
 {

@@ -1,122 +1,166 @@
 // SPDX-License-Identifier: MIT
 #include "engine/premium.h"
 
-#include "engine/extended.h"
 #include "engine/number_text.h"
+#include "engine/tariff_factors.h"
 
 namespace {
 
-constexpr Extended LegalEntityFactor = Extended::OnePointFive;  // in place of Kvs x Ko
-constexpr Extended TransitFactor = Extended::PointTwo;
-constexpr Extended ForeignTerritory = Extended::Two;          // in place of Kt
-constexpr Extended ForeignDrivers = Extended::OnePointThree;  // in place of Kvs
+using K = FactorKind;
 
-Extended Resident(const TariffState& s, VehicleGroup group, bool legal)
-{
-    switch (group) {
-    case PassengerGroup:
-        return legal ? Product(s.BaseRate, s.Kt, s.Kbm, LegalEntityFactor, s.Km, s.Kn)
-                     : Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Km, s.Ks, s.Kn);
-    case OtherGroup:
-        return legal ? Product(s.BaseRate, s.Kt, s.Kbm, LegalEntityFactor, s.Kn)
-                     : Product(s.BaseRate, s.Kt, s.Kbm, s.Kvs, s.Ko, s.Ks, s.Kn);
-    case TrailerGroup: return legal ? Product(s.BaseRate, s.Kt) : Product(s.BaseRate, s.Kt, s.Ks);
-    case NoGroup: break;
+// The factors of one formula, multiplied left to right in extended precision.
+class Factors {
+public:
+    explicit Factors(TariffResult& result) : r_(result) {}
+
+    Factors& Add(K kind, double value) { return Add(kind, value, Extended(value)); }
+    Factors& Add(K kind, FixedFactor fixed) { return Add(kind, fixed.Value, fixed.Exact); }
+
+    Extended Product() const
+    {
+        Extended product = r_.FactorsUsed[0].Exact;
+        for (std::size_t i = 1; i < r_.FactorCount; ++i)
+            product = product * r_.FactorsUsed[i].Exact;
+        return product;
     }
-    return 0;
+
+private:
+    Factors& Add(K kind, double value, Extended exact)
+    {
+        r_.FactorsUsed[r_.FactorCount++] = {kind, value, exact};
+        return *this;
+    }
+
+    TariffResult& r_;
+};
+
+void Resident(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
+{
+    f.Add(K::BaseRate, s.BaseRate).Add(K::Kt, s.Kt);
+    if (group == TrailerGroup) {
+        if (!legal)
+            f.Add(K::Ks, s.Ks);
+        return;
+    }
+    f.Add(K::Kbm, s.Kbm);
+    if (legal)
+        f.Add(K::LegalEntity, KoNoLimit);
+    else
+        f.Add(K::Kvs, s.Kvs).Add(K::Ko, s.Ko);
+    if (group == PassengerGroup)
+        f.Add(K::Km, s.Km);
+    if (!legal)
+        f.Add(K::Ks, s.Ks);
+    f.Add(K::Kn, s.Kn);
 }
 
-Extended Transit(const TariffState& s, VehicleGroup group, bool legal)
+void Transit(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
 {
-    switch (group) {
-    case PassengerGroup:
-        return legal ? Product(s.BaseRate, LegalEntityFactor, s.Km, TransitFactor, s.Kn)
-                     : Product(s.BaseRate, s.Kvs, s.Ko, s.Km, TransitFactor, s.Kn);
-    case OtherGroup:
-        return legal ? Product(s.BaseRate, LegalEntityFactor, TransitFactor, s.Kn)
-                     : Product(s.BaseRate, s.Kvs, s.Ko, TransitFactor, s.Kn);
-    case TrailerGroup: return Product(TransitFactor, s.BaseRate);
-    case NoGroup: break;
+    if (group == TrailerGroup) {
+        f.Add(K::Transit, TransitShare).Add(K::BaseRate, s.BaseRate);
+        return;
     }
-    return 0;
+    f.Add(K::BaseRate, s.BaseRate);
+    if (legal)
+        f.Add(K::LegalEntity, KoNoLimit);
+    else
+        f.Add(K::Kvs, s.Kvs).Add(K::Ko, s.Ko);
+    if (group == PassengerGroup)
+        f.Add(K::Km, s.Km);
+    f.Add(K::Transit, TransitShare).Add(K::Kn, s.Kn);
 }
 
-Extended Foreign(const TariffState& s, VehicleGroup group, bool legal)
+void Foreign(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
 {
-    switch (group) {
-    case PassengerGroup:
-        return legal
-            ? Product(s.BaseRate, ForeignTerritory, LegalEntityFactor, s.Km, s.Kp, s.Kn)
-            : Product(s.BaseRate, ForeignTerritory, ForeignDrivers, s.Ko, s.Km, s.Kp, s.Kn);
-    case OtherGroup:
-        return legal ? Product(s.BaseRate, ForeignTerritory, LegalEntityFactor, s.Kp, s.Kn)
-                     : Product(s.BaseRate, ForeignTerritory, ForeignDrivers, s.Ko, s.Kp, s.Kn);
-    case TrailerGroup: return Product(s.BaseRate, ForeignTerritory, s.Kp);
-    case NoGroup: break;
+    f.Add(K::BaseRate, s.BaseRate).Add(K::Kt, ForeignKt);
+    if (group != TrailerGroup) {
+        if (legal)
+            f.Add(K::LegalEntity, KoNoLimit);
+        else
+            f.Add(K::Kvs, ForeignKvs).Add(K::Ko, s.Ko);
+        if (group == PassengerGroup)
+            f.Add(K::Km, s.Km);
     }
-    return 0;
+    f.Add(K::Kp, s.Kp);
+    if (group != TrailerGroup)
+        f.Add(K::Kn, s.Kn);
 }
 
-Extended UnionState(const TariffState& s, VehicleGroup group)
+void UnionState(const TariffState& s, VehicleGroup group, Factors& f)
 {
-    switch (group) {
-    case PassengerGroup: return Product(s.BaseRate, s.Km, s.Kp, s.Kn);
-    case OtherGroup: return Product(s.BaseRate, s.Kp, s.Kn);
-    case TrailerGroup: return Product(s.BaseRate, s.Kp);
-    case NoGroup: break;
-    }
-    return 0;
+    f.Add(K::BaseRate, s.BaseRate);
+    if (group == PassengerGroup)
+        f.Add(K::Km, s.Km);
+    f.Add(K::Kp, s.Kp);
+    if (group != TrailerGroup)
+        f.Add(K::Kn, s.Kn);
 }
 
-// Keeps the premium when it is strictly below the bound, else takes the bound.
-void Bound(double& tariff, Extended bound)
+void Formula(const TariffState& s, VehicleGroup group, const RegimeFlags& flags, Factors& f)
 {
-    if (!(tariff < bound))
-        tariff = static_cast<double>(bound);
+    if (flags.Foreign && flags.UnionState)
+        UnionState(s, group, f);
+    else if (flags.Foreign)
+        Foreign(s, group, flags.LegalEntity, f);
+    else if (flags.Transit)
+        Transit(s, group, flags.LegalEntity, f);
+    else
+        Resident(s, group, flags.LegalEntity, f);
+}
+
+// The cap is three base rates in the territory, five with gross violations.
+// Both keep the territory factor: a cap without it would charge a driver with
+// violations less than one without them wherever Kt is above 5/3.
+void Bound(const TariffState& s, TariffResult& r)
+{
+    const FixedFactor* rates = s.Kn == 1 ? &CapRates : s.Kn > 1 ? &CapRatesWithViolations : nullptr;
+    if (!rates)
+        return;
+    const Extended bound = Product(rates->Exact, s.BaseRate, s.Kt);
+    // The premium stays only when strictly below the bound.
+    if (r.Tariff < bound)
+        return;
+    r.Cap = TariffCap{rates->Value, static_cast<double>(bound), r.Tariff};
+    r.Tariff = r.Cap->Bound;
 }
 
 }  // namespace
 
-double ComputeTariff(TariffState& s, VehicleGroup group, const RegimeFlags& flags)
+TariffState RegimeState(TariffState s, const RegimeFlags& flags)
 {
-    // No vehicle chosen gives 0 outright; the regimes below still write the state.
-    double tariff = 0;
-
-    if (!flags.Foreign && !flags.Transit)
-        tariff = static_cast<double>(Resident(s, group, flags.LegalEntity));
-    if (flags.Transit) {
+    if (flags.Transit)
         s.Kt = 1;
-        tariff = static_cast<double>(Transit(s, group, flags.LegalEntity));
-    }
     if (flags.Foreign) {
-        if (!flags.UnionState) {
-            s.Kt = 2;
-            s.Kbm = 1;
-            if (flags.LegalEntity) {
-                s.Kvs = 1;
-                s.Ko = 1.5;
-            } else {
-                s.Kvs = 1.3;
-                s.Ko = 1;
-            }
-            tariff = static_cast<double>(Foreign(s, group, flags.LegalEntity));
-        } else {
+        s.Kbm = 1;
+        if (flags.UnionState) {
             s.Kt = 1;
-            s.Kbm = 1;
             s.Kvs = 1;
             s.Ko = 1;
-            tariff = static_cast<double>(UnionState(s, group));
+        } else if (flags.LegalEntity) {
+            s.Kt = ForeignKt.Value;
+            s.Kvs = 1;
+            s.Ko = KoNoLimit.Value;
+        } else {
+            s.Kt = ForeignKt.Value;
+            s.Kvs = ForeignKvs.Value;
+            s.Ko = 1;
         }
     }
+    return s;
+}
 
-    // The cap is three base rates in the territory, five with gross violations.
-    // Both keep the territory factor: a cap without it would charge a driver with
-    // violations less than one without them wherever Kt is above 5/3.
-    if (s.Kn == 1)
-        Bound(tariff, Product(3.0, s.BaseRate, s.Kt));
-    if (s.Kn > 1)
-        Bound(tariff, Product(5.0, s.BaseRate, s.Kt));
-    return tariff;
+TariffResult ComputeTariff(const TariffState& state, VehicleGroup group, const RegimeFlags& flags)
+{
+    const TariffState s = RegimeState(state, flags);
+    TariffResult r;
+    // No vehicle chosen gives 0 outright; the cap still compares with it.
+    if (group != NoGroup) {
+        Factors f(r);
+        Formula(s, group, flags, f);
+        r.Tariff = static_cast<double>(f.Product());
+    }
+    Bound(s, r);
+    return r;
 }
 
 std::string PremiumText(double tariff, std::string_view decimalSeparator)

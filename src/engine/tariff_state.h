@@ -27,3 +27,6 @@ struct TariffState {
 
     friend bool operator==(const TariffState&, const TariffState&) = default;
 };
+
+// Equal field by field, bit for bit: a NaN equals the same NaN, 0 is not -0.
+bool SameBits(const TariffState& a, const TariffState& b);

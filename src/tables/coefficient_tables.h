@@ -4,6 +4,10 @@
 #include <array>
 #include <span>
 
+// The fixed coefficients of the formulas (Ko with no limit, the transit share, the
+// foreign Kt and Kvs, the caps) belong to the premium computation below this layer.
+#include "engine/tariff_factors.h"
+
 // One row of a list table: the caption and the coefficient as the dialog shows it.
 // The number exists only as its text, written with a decimal comma.
 struct CoefficientRow {
@@ -26,3 +30,6 @@ inline constexpr int KbmClassCount = 15;
 inline constexpr int KbmInitialClass = 4;  // class "3", Kbm 1
 extern const std::array<double, KbmClassCount> KbmTable;
 extern const std::array<const char*, KbmClassCount> KbmClassLabels;
+
+// Kn with gross violations; without them Kn is 1.
+inline constexpr FixedFactor KnGrossViolations = Ratio(3, 2);

@@ -7,6 +7,7 @@
 
 #include "fakes/fake_controls.h"
 #include "fakes/fake_window.h"
+#include "fakes/snapshot.h"
 #include "tables/table_choice.h"
 
 namespace {
@@ -73,6 +74,19 @@ public:
     }
 };
 
+// Accepts the vehicle of row 2 and, from inside the dialog, asks the controller
+// to undo, as a key reaching the window while a dialog runs would.
+class UndoingSelections : public AddressSelections {
+public:
+    bool SelectVehicleType(std::string& caption, bool& isTractor, double& baseRate,
+                           std::uint8_t& vehicleRow) override
+    {
+        controller->Undo();
+        return AddressSelections::SelectVehicleType(caption, isTractor, baseRate, vehicleRow);
+    }
+    MainController* controller = nullptr;
+};
+
 }  // namespace
 
 class TestController : public QObject {
@@ -84,6 +98,10 @@ private slots:
     void creationRunsNoHandler();
     void selectionsWriteStraightIntoTheState();
     void failingSelectionStopsTheHandler();
+    void undoRestoresEachControlOnce_data();
+    void undoRestoresEachControlOnce();
+    void failedActionIsAStep();
+    void undoInsideAnActionDoesNothing();
 };
 
 void TestController::cascadeRunsHandlersInOrder_data()
@@ -189,6 +207,77 @@ void TestController::failingSelectionStopsTheHandler()
     QCOMPARE(controller.State().BaseRate, 0.0);
     QCOMPARE(c.BaseLabel.Text(), std::string());
     QCOMPARE(c.Itogo.Text(), std::string("0"));
+}
+
+void TestController::undoRestoresEachControlOnce_data()
+{
+    QTest::addColumn<QStringList>("clicks");  // after a chosen car and territory
+    QTest::newRow("the foreign cascade") << QStringList{"KnBox", "JurLico", "Inostrannoe"};
+    QTest::newRow("NoLimit after a legal entity") << QStringList{"JurLico", "JurLico", "NoLimit"};
+    QTest::newRow("Transit then foreign") << QStringList{"Transit", "Inostrannoe", "BukBox"};
+}
+
+// Putting a record back writes each control straight to its recorded state: no
+// handler runs, so no cascade writes a control twice or recomputes the premium.
+void TestController::undoRestoresEachControlOnce()
+{
+    QFETCH(QStringList, clicks);
+    FakeWindow w;
+    w.Selections.Expect(ScriptedSelections::AcceptRow(ScriptedSelections::Dialog::VehicleType, 2));
+    w.Press(1);
+    w.Selections.Expect(ScriptedSelections::AcceptTerritory("Москва", 1.8, 1.5));
+    w.Press(3);
+    std::vector<std::string> before{Snapshot(w)};
+    for (const QString& box : clicks) {
+        QVERIFY(w.Box(box.toStdString())->Click());
+        before.push_back(Snapshot(w));
+    }
+    for (std::size_t i = before.size() - 1; i-- > 0;) {
+        w.Journal.clear();
+        w.StartJournal();
+        w.Controller.Undo();
+        QCOMPARE(QString::fromStdString(Snapshot(w)), QString::fromStdString(before[i]));
+        QStringList written;
+        for (const std::string& entry : w.Journal) {
+            const QString control = QString::fromStdString(entry.substr(0, entry.find(' ')))
+                + (entry.find("able") != std::string::npos ? " enabling" : "");
+            QVERIFY2(!written.contains(control), qPrintable(ToList(w.Journal).join('\n')));
+            written << control;
+        }
+        QVERIFY(written.contains("Itogo"));
+    }
+}
+
+void TestController::failedActionIsAStep()
+{
+    FakeControls c;
+    FailingSelections selections;
+    MainController controller(c.Refs(), selections, [] { return std::string(","); });
+    controller.FormCreate();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, (controller.*MainButtons[0].Click)());
+    // What the dialog wrote before failing is taken back by one undo.
+    QCOMPARE(controller.UndoSteps(), std::size_t{1});
+    controller.Undo();
+    QCOMPARE(int(controller.State().VehicleRow), 0);
+    QCOMPARE(c.Itogo.Text(), std::string("0"));
+    QCOMPARE(controller.RedoSteps(), std::size_t{1});
+}
+
+void TestController::undoInsideAnActionDoesNothing()
+{
+    FakeControls c;
+    UndoingSelections selections;
+    MainController controller(c.Refs(), selections, [] { return std::string(","); });
+    selections.controller = &controller;
+    controller.FormCreate();
+    QVERIFY(c.KnBox.Click());
+    (controller.*MainButtons[0].Click)();
+    // KnBox stayed checked and the car was taken: the press is one more step.
+    QVERIFY(c.KnBox.Checked());
+    QCOMPARE(int(controller.State().VehicleRow), 2);
+    QCOMPARE(controller.State().Kn, 1.5);
+    QCOMPARE(controller.UndoSteps(), std::size_t{2});
+    QCOMPARE(controller.RedoSteps(), std::size_t{0});
 }
 
 QTEST_GUILESS_MAIN(TestController)

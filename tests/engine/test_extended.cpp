@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/extended.h"
+#include "engine/tariff_factors.h"
 #include "support/x87_oracle.h"
 
 namespace {
@@ -163,10 +164,10 @@ void TestExtended::constants()
         Extended Value;
         Extended::Encoding X87;
     } constants[] = {
-        {Extended::OnePointFive, {0xC000000000000000, 0x3FFF}},
-        {Extended::PointTwo, {0xCCCCCCCCCCCCCCCD, 0x3FFC}},
-        {Extended::Two, {0x8000000000000000, 0x4000}},
-        {Extended::OnePointThree, {0xA666666666666666, 0x3FFF}},
+        {KoNoLimit.Exact, {0xC000000000000000, 0x3FFF}},
+        {TransitShare.Exact, {0xCCCCCCCCCCCCCCCD, 0x3FFC}},
+        {ForeignKt.Exact, {0x8000000000000000, 0x4000}},
+        {ForeignKvs.Exact, {0xA666666666666666, 0x3FFF}},
     };
     for (const auto& c : constants)
         QCOMPARE(Show(c.Value.X87Encoding()), Show(c.X87));
@@ -350,8 +351,8 @@ void TestExtended::randomProducts()
 #ifndef OSAGO_X87_ORACLE
     QSKIP("long double is not the x87 format here: no hardware to compare with");
 #else
-    const Extended softConstants[] = {Extended::OnePointFive, Extended::PointTwo, Extended::Two,
-                                      Extended::OnePointThree};
+    const Extended softConstants[] = {KoNoLimit.Exact, TransitShare.Exact, ForeignKt.Exact,
+                                      ForeignKvs.Exact};
     const long double hardConstants[] = {1.5L, 0.2L, 2.0L, 1.3L};
     RandomDoubles doubles(19);
     long products = 0, doubleRoundings = 0, subnormals = 0, overflows = 0;

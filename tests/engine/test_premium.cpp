@@ -149,26 +149,46 @@ void TestPremium::workedValues()
     QFETCH(QString, text);
     QFETCH(After, after);
 
-    TariffState s = StateOf(c);
-    const TariffState before = s;
-    const double got = ComputeTariff(s, c.group, c.flags);
+    const TariffState s = StateOf(c);
+    const TariffResult first = ComputeTariff(s, c.group, c.flags);
+    const TariffResult second = ComputeTariff(s, c.group, c.flags);
+    // Nothing is written: the state stays as given and a second call gives the same.
+    QVERIFY(SameBits(s, StateOf(c)));
+    QCOMPARE(second.Tariff, first.Tariff);
+    QCOMPARE(second.FactorCount, first.FactorCount);
+    const double got = first.Tariff;
 
     // The stored double may differ from the decimal value by a unit in the last place.
     QVERIFY2(got == tariff || std::nextafter(got, tariff) == tariff,
              qPrintable(QString::number(got, 'g', 17)));
     QCOMPARE(QString::fromStdString(PremiumText(got, ",")), text);
 
-    QCOMPARE(s.Kt, std::isnan(after.kt) ? before.Kt : after.kt);
-    QCOMPARE(s.Kbm, std::isnan(after.kbm) ? before.Kbm : after.kbm);
-    QCOMPARE(s.Kvs, std::isnan(after.kvs) ? before.Kvs : after.kvs);
-    QCOMPARE(s.Ko, std::isnan(after.ko) ? before.Ko : after.ko);
+    // The factors reported multiply, left to right, to the premium or to the
+    // product the cap replaced.
+    if (first.FactorCount > 0) {
+        Extended product = first.Factors()[0].Exact;
+        for (std::size_t i = 1; i < first.FactorCount; ++i)
+            product = product * first.Factors()[i].Exact;
+        QCOMPARE(static_cast<double>(product), first.Cap ? first.Cap->Product : got);
+        for (const TariffFactor& f : first.Factors())
+            QCOMPARE(static_cast<double>(f.Exact), f.Value);
+    }
+    if (first.Cap)
+        QCOMPARE(first.Cap->Bound, got);
+
+    // The regime's values as the state takes them.
+    const TariffState r = RegimeState(s, c.flags);
+    QCOMPARE(r.Kt, std::isnan(after.kt) ? s.Kt : after.kt);
+    QCOMPARE(r.Kbm, std::isnan(after.kbm) ? s.Kbm : after.kbm);
+    QCOMPARE(r.Kvs, std::isnan(after.kvs) ? s.Kvs : after.kvs);
+    QCOMPARE(r.Ko, std::isnan(after.ko) ? s.Ko : after.ko);
     // Nothing else in the record changes.
-    TariffState rest = s;
-    rest.Kt = before.Kt;
-    rest.Kbm = before.Kbm;
-    rest.Kvs = before.Kvs;
-    rest.Ko = before.Ko;
-    QVERIFY(rest == before);
+    TariffState rest = r;
+    rest.Kt = s.Kt;
+    rest.Kbm = s.Kbm;
+    rest.Kvs = s.Kvs;
+    rest.Ko = s.Ko;
+    QVERIFY(rest == s);
 }
 
 void TestPremium::resetValues()
@@ -192,7 +212,7 @@ void TestPremium::resetValues()
     for (double v : {s.Ko, s.Kbm, s.Kn})
         QCOMPARE(v, 1.0);
     QVERIFY(s == TariffState{});
-    QCOMPARE(ComputeTariff(s, NoGroup, Resident), 0.0);
+    QCOMPARE(ComputeTariff(s, NoGroup, Resident).Tariff, 0.0);
 }
 
 void TestPremium::productIsExtendedLeftToRight()
@@ -210,11 +230,11 @@ void TestPremium::bothBoundsKeepTheTerritory()
     for (double kt : {0.5, 1.0, 1.3, 1.7, 1.8, 2.0}) {
         for (double kbm : {0.5, 1.0, 2.3, 2.45}) {
             Case c{PassengerGroup, Resident, 1980, kt, kbm, 1.3, 1.5, 1.7, 1, 0, 1};
-            TariffState without = StateOf(c);
+            const TariffState without = StateOf(c);
             c.kn = 1.5;
-            TariffState with = StateOf(c);
-            QVERIFY2(ComputeTariff(with, PassengerGroup, Resident)
-                         >= ComputeTariff(without, PassengerGroup, Resident),
+            const TariffState with = StateOf(c);
+            QVERIFY2(ComputeTariff(with, PassengerGroup, Resident).Tariff
+                         >= ComputeTariff(without, PassengerGroup, Resident).Tariff,
                      qPrintable(QStringLiteral("Kt %1 Kbm %2").arg(kt).arg(kbm)));
         }
     }

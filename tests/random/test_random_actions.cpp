@@ -11,6 +11,7 @@
 
 #include "engine/premium.h"
 #include "fakes/fake_window.h"
+#include "fakes/makeup_check.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
 #include "fakes/snapshot.h"
@@ -26,6 +27,8 @@ class TestRandomActions : public QObject {
 private slots:
     void sequences_data();
     void sequences();
+    void undoReachesEveryEarlierState_data();
+    void undoReachesEveryEarlierState();
     void shrinkingKeepsTheFault();
 };
 
@@ -72,7 +75,7 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
 {
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const int roll = below(100);
-    if (roll < 38) {
+    if (roll < 34) {
         // A click on an enabled box; a disabled one takes no input.
         std::vector<const FakeCheckBox*> enabled;
         for (const FakeCheckBox* box : w.Boxes())
@@ -81,12 +84,16 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
         return "click "
             + enabled[static_cast<std::size_t>(below(static_cast<int>(enabled.size())))]->Name();
     }
-    if (roll < 48)
+    if (roll < 44)
         return "pick KbmBox " + std::to_string(below(KbmClassCount));
-    if (roll < 50)
+    if (roll < 46)
         return std::string("separator ") + (below(2) ? "," : ".");
-    if (roll < 53)
+    if (roll < 49)
         return "press Button2";
+    if (roll < 53)
+        return "undo";
+    if (roll < 55)
+        return "redo";
     const int buttons[] = {1, 3, 4, 5, 6, 7};
     const int button = buttons[below(6)];
     const bool accept = below(4) != 0;
@@ -135,7 +142,8 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated,
         return "IsTractor is " + std::to_string(s.IsTractor) + " for row "
             + std::to_string(s.VehicleRow);
     const std::string shown = w.Itogo.Text();
-    if (!(shown == "0" && !recalculated) && shown != PremiumText(w.Controller.Tariff(), separator))
+    if (!(shown == "0" && !w.Controller.PremiumComputed())
+        && shown != PremiumText(w.Controller.Tariff(), separator))
         return "Itogo shows «" + shown + "» for a premium of "
             + std::to_string(w.Controller.Tariff());
 
@@ -152,19 +160,20 @@ std::optional<std::string> Broken(const FakeWindow& w, bool recalculated,
     // Every action ends with a recalculation or changes nothing, so the premium
     // shown is the premium of the state and the boxes as they are now.
     if (recalculated) {
-        TariffState again = s;
         RegimeFlags flags;
         flags.Foreign = w.Inostrannoe.Checked();
         flags.Transit = w.Transit.Checked();
         flags.UnionState = w.BukBox.Checked();
         flags.LegalEntity = w.JurLico.Checked();
-        const double tariff = ComputeTariff(again, GroupOfRow(again.VehicleRow), flags);
-        if (!(again == s))
-            return std::string("recalculating once more changes the state");
+        if (!SameBits(RegimeState(s, flags), s))
+            return std::string("the state does not hold the regime's values");
+        const double tariff = ComputeTariff(s, GroupOfRow(s.VehicleRow), flags).Tariff;
         if (tariff != w.Controller.Tariff())
             return "the premium " + std::to_string(w.Controller.Tariff())
                 + " is not that of the state (" + std::to_string(tariff) + ")";
     }
+    if (auto fault = MakeupFault(w))
+        return "the make-up: " + *fault;
     return std::nullopt;
 }
 
@@ -261,6 +270,13 @@ Lines Shrink(Lines lines, std::size_t failingAt,
 
 constexpr int ActionsPerSequence = 20000;
 
+// A snapshot without the count of dialogs opened, which no undo takes back.
+std::string Shown(const FakeWindow& w)
+{
+    std::string s = Snapshot(w);
+    return s.substr(0, s.find("Opened "));
+}
+
 }  // namespace
 
 void TestRandomActions::sequences_data()
@@ -313,6 +329,65 @@ void TestRandomActions::sequences()
     }
     // Every kind of action was tried, so the run was not stuck in one corner.
     QVERIFY(w.Selections.Opened().size() > ActionsPerSequence / 4);
+}
+
+void TestRandomActions::undoReachesEveryEarlierState_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (quint64 seed : {11ull, 12ull, 13ull, 14ull})
+        QTest::newRow(qPrintable("seed " + QString::number(seed))) << seed;
+}
+
+// Random steps, each snapshot kept; then undo back to every one of them and redo
+// forward again. A premium is written anew with the separator of the moment, so
+// the separator stays as it is here; the scripts' own undo and redo steps are
+// left out, so that every step is a new one.
+void TestRandomActions::undoReachesEveryEarlierState()
+{
+    QFETCH(quint64, seed);
+    std::mt19937_64 random(seed);
+    FakeWindow w;
+    std::ostringstream dumps;
+    std::vector<std::string> before;  // the window before each step
+    std::string script;
+    while (before.size() < 300) {
+        const std::string line = RandomLine(random, w);
+        if (line == "undo" || line == "redo" || line.rfind("separator", 0) == 0)
+            continue;
+        script += line + "\n";
+        const std::string shown = Shown(w);
+        const std::size_t steps = w.Controller.UndoSteps();
+        for (const ScriptAction& action : Parse(line))
+            RunScriptAction(action, w, dumps);
+        QCOMPARE(w.Controller.RedoSteps(), std::size_t{0});
+        if (w.Controller.UndoSteps() == steps) {
+            // No step: nothing the window shows has changed.
+            QCOMPARE(QString::fromStdString(Shown(w)), QString::fromStdString(shown));
+            continue;
+        }
+        QCOMPARE(w.Controller.UndoSteps(), steps + 1);
+        before.push_back(shown);
+    }
+    const auto fail = [&](const std::string& what) {
+        return what + " after this calc-script:\n" + script;
+    };
+    std::vector<std::string> after{Shown(w)};
+    for (std::size_t i = before.size(); i-- > 0;) {
+        const std::size_t opened = w.Selections.Opened().size();
+        w.Controller.Undo();
+        QVERIFY2(Shown(w) == before[i], fail("undo " + std::to_string(before.size() - i)).c_str());
+        QCOMPARE(w.Selections.Opened().size(), opened);
+        const auto broken = Broken(w, true, w.Separator);
+        QVERIFY2(!broken, fail(broken.value_or("")).c_str());
+        after.push_back(Shown(w));
+    }
+    w.Controller.Undo();  // nothing left
+    QVERIFY(Shown(w) == after.back());
+    for (std::size_t i = after.size() - 1; i-- > 0;) {
+        w.Controller.Redo();
+        QVERIFY2(Shown(w) == after[i], fail("redo back to step " + std::to_string(i)).c_str());
+    }
+    QCOMPARE(w.Controller.RedoSteps(), std::size_t{0});
 }
 
 // The shrinking itself, on a fault planted by an extra check: "Kt 1 and Inostrannoe

@@ -14,12 +14,14 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/folder_test.h"
 #include "support/program_run.h"
 #include "support/territory_file_writer.h"
+#include "support/territory_list.h"
 #include "tables/territory_file.h"
 #include "tables/territory_records.h"
 
@@ -59,9 +61,7 @@ std::uint64_t BitsOf(double d)
 
 TerritoryList Load(const QString& path)
 {
-    TerritoryList list;
-    LoadTerritoriesFrom(std::filesystem::path(path.toStdString()), list);
-    return list;
+    return support::LoadTerritoryList(std::filesystem::path(path.toStdString()));
 }
 
 void Compare(const TerritoryList& list, const QList<Expected>& expected)
@@ -214,14 +214,6 @@ private slots:
         Compare(Load(path("city.dat")), {{"x", Bits0, Bits0}});
     }
 
-    void appendsAfterWhatTheListHolds()
-    {
-        QVERIFY(WriteBytes(path("city.dat"), TerritoryRecordBytes("b", Bits2, Bits2)));
-        TerritoryList list{{"a", 1, 1}};
-        LoadTerritoriesFrom(std::filesystem::path(path("city.dat").toStdString()), list);
-        Compare(list, {{"a", Bits1, Bits1}, {"b", Bits2, Bits2}});
-    }
-
     void unreadablePlacesGiveAnEmptyList_data()
     {
         QTest::addColumn<QString>("kind");
@@ -249,9 +241,7 @@ private slots:
             QVERIFY(QFile::link(here.filePath("gone.dat"), file));
         else if (kind == "empty path")
             file.clear();
-        TerritoryList list;
-        LoadTerritoriesFrom(std::filesystem::path(file.toStdString()), list);
-        QVERIFY(list.empty());
+        QVERIFY(Load(file).empty());
     }
 
     // The file swapped for a FIFO and back, as fast as can be, while it is
@@ -280,9 +270,8 @@ private slots:
         std::atomic<int> files = 0, nothing = 0, other = 0;
         auto reads = std::async(std::launch::async, [&] {
             for (int i = 0; i < 3000; ++i) {
-                TerritoryList list;
-                LoadTerritoriesFrom(std::filesystem::path(city.toStdString()), list);
-                ++(list.size() == 3 ? files : list.empty() ? nothing : other);
+                const std::size_t read = ReadTerritoryFile(city.toStdString()).size();
+                ++(read == 3 ? files : read == 0 ? nothing : other);
             }
         });
         const bool finished = reads.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
@@ -417,7 +406,7 @@ private slots:
                  QCoreApplication::applicationDirPath() + "/Towns/city.dat");
     }
 
-    // The probe prints what LoadTerritories finds beside itself: one line a
+    // The probe prints what the reader finds beside itself: one line a
     // record, the name in hex, then the bit patterns of the coefficients.
     void foundBesideTheExecutable_data()
     {
@@ -462,6 +451,72 @@ private slots:
         const support::ProgramRun run =
             support::RunProgram(program, {}, {{}, {}, root.filePath("cwd"), {}});
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected);
+    }
+
+    // Started through fexecve, the probe is named by what the system tells: a
+    // memory file lies in no folder (never "/Towns/city.dat" at the root), a
+    // program removed since it started (as an upgrade replaces it) keeps its
+    // folder, and a removed folder gives its old path, where nothing is.
+    void foundWhenRunFromNoFile_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("beside");  // the path is app/Towns/city.dat, else empty
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray town("546f776e 4000000000000000 3ff3333333333333\n");
+        QTest::newRow("memory file") << "memfd" << false << QByteArray();
+        QTest::newRow("program removed") << "program removed" << true << town;
+        QTest::newRow("folder removed") << "folder removed" << true << QByteArray();
+    }
+    void foundWhenRunFromNoFile()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, beside);
+        QFETCH(QByteArray, expected);
+        if (!support::Emulator().isEmpty())
+            QSKIP("fexecve runs a program of this machine only");
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("app/Towns"));
+        const QString probe = root.filePath("app/probe");
+        QVERIFY(QFile::copy(QStringLiteral(TERRITORY_PROBE), probe));
+        QVERIFY(WriteBytes(root.filePath("app/Towns/city.dat"),
+                           TerritoryRecordBytes("Town", Bits2, Bits1_2)));
+        const QByteArray program = QFile::encodeName(probe);
+        int memory = -1;
+        if (start == "memfd") {
+            memory = ::memfd_create("probe", MFD_CLOEXEC);
+            QFile file(probe);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(memory >= 0 && !bytes.isEmpty());
+            QVERIFY(::write(memory, bytes.constData(), size_t(bytes.size())) == bytes.size());
+        }
+        // As the system names it, links in the temporary folder's path followed.
+        const QByteArray app = QFile::encodeName(QDir(root.filePath("app")).canonicalPath());
+        const QByteArray towns = app + "/Towns", city = app + "/Towns/city.dat";
+        const bool folderGoes = start == "folder removed";
+        // Only system calls in the child of this threaded test: no allocation.
+        const auto inChild = [&] {
+            int fd = memory;
+            if (fd < 0) {
+                fd = ::open(program.constData(), O_RDONLY | O_CLOEXEC);
+                ::unlink(program.constData());
+            }
+            if (folderGoes
+                && (::unlink(city.constData()) != 0 || ::rmdir(towns.constData()) != 0
+                    || ::rmdir(app.constData()) != 0))
+                _exit(125);
+            char* const argv[] = {const_cast<char*>("probe"), nullptr};
+            ::fexecve(fd, argv, environ);
+            _exit(126);
+        };
+        const support::ProgramRun run =
+            support::RunProgram(probe, {}, {{}, {}, root.path(), inChild});
+        if (memory >= 0)
+            ::close(memory);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, beside ? app + "/Towns/city.dat\n" : QByteArray("\n"));
         QCOMPARE(run.out, expected);
     }
 };

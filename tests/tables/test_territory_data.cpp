@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "support/territory_list.h"
 #include "tables/territory_file.h"
 
 // The example territory file made by the build from data/towns-example.csv.
@@ -40,8 +41,8 @@ private slots:
 
     void theBuiltFileHoldsTheExample()
     {
-        TerritoryList list;
-        LoadTerritoriesFrom(std::filesystem::path(SHIPPED_CITY_DAT), list);
+        const TerritoryList list =
+            support::LoadTerritoryList(std::filesystem::path(SHIPPED_CITY_DAT));
         QCOMPARE(list.size(), static_cast<std::size_t>(rows.size()));
         QCOMPARE(QFileInfo(QStringLiteral(SHIPPED_CITY_DAT)).size(), rows.size() * 88);
         QStringEncoder encoder("windows-1251");

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Prints what LoadTerritories finds beside this program: a line a record, the
-// name in hex, then the bit patterns of both coefficients in hex.
+// Prints what the program's reader finds beside this program: a line a record,
+// the name in hex, then the bit patterns of both coefficients in hex; and on
+// stderr the path it looked at.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 
 #include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 int main()
 {
-    TerritoryList list;
-    LoadTerritories(list);
-    for (const TerritoryRecord& r : list) {
+    const std::filesystem::path file = TerritoryFilePath();
+    std::fprintf(stderr, "%s\n", file.c_str());
+    const TerritoryRecords records = ReadTerritoryFile(file);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TerritoryRecord r = records.Record(i);
         for (char c : r.Name)
             std::printf("%02x", static_cast<unsigned char>(c));
         std::printf(" %016llx %016llx\n",

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "citydat_run.h"
 #include "support/folder_test.h"
 #include "support/territory_file_writer.h"
@@ -75,8 +77,8 @@ private slots:
             "   \t\n"
             "  a;b; c  ;2; 1.2\r\n"  // semicolons and blanks in the name
             "  # not at the start, so a name;0.5;0.3\n"
-            ";0;-0\n"
-            "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0;nan;-inf";  // ёлка, no final line break
+            ";0;5e-324\n"
+            "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0;12;0";  // ёлка, no final line break
         QVERIFY(WriteBytes(path("towns.csv"), csv));
         const Run r = Citydat({"build", path("towns.csv"), path("city.dat")});
         QCOMPARE(r.exitCode, 0);
@@ -85,8 +87,112 @@ private slots:
                  TerritoryRecordBytes(PrimerCp1251, Bits1_8, Bits1)
                      + TerritoryRecordBytes("  a;b; c  ", Bits2, Bits1_2)
                      + TerritoryRecordBytes("  # not at the start, so a name", Bits0_5, Bits0_3)
-                     + TerritoryRecordBytes("", Bits0, BitsMinus0)
-                     + TerritoryRecordBytes(YolkaCp1251, BitsNaN, BitsMinusInf));
+                     + TerritoryRecordBytes("", Bits0, BitsDenormMin)
+                     + TerritoryRecordBytes(YolkaCp1251, Bits12, Bits0));
+    }
+
+    // Fields quoted as a spreadsheet program writes them in a CSV file with ';'.
+    void buildReadsQuotedFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("name");  // cp1251
+        QTest::addColumn<std::uint64_t>("k2");
+        // "Москва; центр", as LibreOffice and Excel write a cell holding the separator.
+        QTest::newRow("separator in the name")
+            << QByteArray("\"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0; "
+                          "\xD1\x86\xD0\xB5\xD0\xBD\xD1\x82\xD1\x80\";1.8;1")
+            << QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0; \xF6\xE5\xED\xF2\xF0") << Bits1;
+        QTest::newRow("doubled quotes")
+            << QByteArray("\"Town \"\"N\"\"\";1.8;1") << QByteArray("Town \"N\"") << Bits1;
+        QTest::newRow("only a quote") << QByteArray("\"\"\"\";1.8;1") << QByteArray("\"") << Bits1;
+        QTest::newRow("empty, quoted") << QByteArray("\"\";1.8;1") << QByteArray() << Bits1;
+        QTest::newRow("blanks kept") << QByteArray("\" a; \";1.8;1") << QByteArray(" a; ") << Bits1;
+        QTest::newRow("every field quoted")
+            << QByteArray("\"a\";\"1.8\";\"1.2\"") << QByteArray("a") << Bits1_2;
+        QTest::newRow("'#' quoted is a name")
+            << QByteArray("\"#1\";1.8;1") << QByteArray("#1") << Bits1;
+        QTest::newRow("quote inside, unquoted")
+            << QByteArray("a \"b\" c;1.8;1") << QByteArray("a \"b\" c") << Bits1;
+        QTest::newRow("after a byte order mark")
+            << QByteArray("\xEF\xBB\xBF\"a;b\";1.8;1") << QByteArray("a;b") << Bits1;
+    }
+    void buildReadsQuotedFields()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, name);
+        QFETCH(std::uint64_t, k2);
+        QVERIFY(WriteBytes(path("quoted.csv"), line + "\r\n"));
+        QFile::remove(path("quoted.dat"));
+        const Run r = Citydat({"build", path("quoted.csv"), path("quoted.dat")});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(ReadFile(path("quoted.dat")), TerritoryRecordBytes(name, Bits1_8, k2));
+    }
+
+    // A text saved as UTF-16 is named as such once, not refused line by line.
+    void buildNamesUtf16_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("kind");
+        const QString table =
+            QString::fromUtf8("\xD0\x93\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4\t1.8\t1\r\nB\t2\t2\r\n");
+        QByteArray le(reinterpret_cast<const char*>(table.utf16()), table.size() * 2);
+        QByteArray be;
+        for (qsizetype i = 0; i < le.size(); i += 2)
+            be += QByteArray{le[i + 1], le[i]};
+        const QByteArray little("UTF-16 (little-endian)"), big("UTF-16 (big-endian)");
+        QTest::newRow("little-endian, mark") << "\xFF\xFE" + le << little;
+        QTest::newRow("big-endian, mark") << "\xFE\xFF" + be << big;
+        QTest::newRow("little-endian, no mark") << QByteArray("#\0 \0t\0\n\0", 8) + le << little;
+        QTest::newRow("big-endian, no mark") << QByteArray("\0#\0 \0t\0\n", 8) + be << big;
+    }
+    void buildNamesUtf16()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, kind);
+        QVERIFY(WriteBytes(path("unicode.txt"), text));
+        QFile::remove(path("unicode.dat"));
+        const Run r = Citydat({"build", path("unicode.txt"), path("unicode.dat")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("the text is " + kind + ", not UTF-8"), r.err.constData());
+        QVERIFY2(!r.err.contains(":1:") && !r.err.contains(":2:"), r.err.constData());
+        QVERIFY(!QFile::exists(path("unicode.dat")));
+    }
+
+    // build never writes over the text it reads, whatever name leads to it.
+    void buildRefusesItsOwnInput_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("fromStdin");
+        QTest::newRow("the same name") << "own.csv" << false;
+        QTest::newRow("another spelling") << "./sub/../own.csv" << false;
+        QTest::newRow("a symbolic link to it") << "link.csv" << false;
+        QTest::newRow("a hard link to it") << "hard.csv" << false;
+        QTest::newRow("through a linked folder") << "folder-link/own.csv" << false;
+        QTest::newRow("standard input is that file") << "own.csv" << true;
+    }
+    void buildRefusesItsOwnInput()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, fromStdin);
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        const QByteArray text("A;1;1\nB;2;2\n");
+        QVERIFY(WriteBytes(here.filePath("own.csv"), text));
+        QVERIFY(QDir(here.path()).mkdir("sub"));
+        QVERIFY(QFile::link("own.csv", here.filePath("link.csv")));
+        QVERIFY(::link(QFile::encodeName(here.filePath("own.csv")).constData(),
+                       QFile::encodeName(here.filePath("hard.csv")).constData())
+                == 0);
+        QVERIFY(QFile::link(here.path(), here.filePath("folder-link")));
+        const QStringList before = Entries(here.path());
+        const Run r = fromStdin
+            ? support::RunProgram(CitydatPath(), {"build", "-", target},
+                                  {{}, here.filePath("own.csv"), here.path(), {}})
+            : Citydat({"build", "own.csv", target}, here.path());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("is the text being read"), r.err.constData());
+        QCOMPARE(ReadFile(here.filePath("own.csv")), text);
+        QCOMPARE(Entries(here.path()), before);
     }
 
     void buildOfNothingMakesAnEmptyFile()
@@ -151,6 +257,43 @@ private slots:
         QTest::newRow("NaN with plus") << QByteArray("Town;+nan;1") << QByteArray("'+nan'");
         QTest::newRow("NaN with two signs") << QByteArray("Town;--nan;1") << QByteArray("'--nan'");
         QTest::newRow("NaN and more") << QByteArray("Town;nanx;1") << QByteArray("'nanx'");
+        const QByteArray range("is out of range");
+        QTest::newRow("too large")
+            << QByteArray("Town;1e400;1") << "first coefficient '1e400' " + range;
+        QTest::newRow("too large, negative")
+            << QByteArray("Town;1;-1e400") << "second coefficient '-1e400' " + range;
+        QTest::newRow("too small") << QByteArray("Town;1e-400;1") << "'1e-400' " + range;
+        QTest::newRow("too large, quoted")
+            << QByteArray("Town;\"1e999\";1") << "'\"1e999\"' " + range;
+        QTest::newRow("out of range and more")
+            << QByteArray("Town;1e400x;1") << QByteArray("bad first coefficient '1e400x'");
+        const QByteArray negative("is negative; a territory coefficient is 0 or more");
+        QTest::newRow("negative") << QByteArray("X;-1.8;1")
+                                  << "first coefficient '-1.8' " + negative;
+        QTest::newRow("negative second")
+            << QByteArray("X;1;-0.5") << "second coefficient '-0.5' " + negative;
+        QTest::newRow("least negative") << QByteArray("X;-5e-324;1") << "'-5e-324' " + negative;
+        QTest::newRow("minus zero") << QByteArray("X;-0;1") << QByteArray("'-0' has a minus sign");
+        const QByteArray infinite("is not a finite number");
+        QTest::newRow("infinity") << QByteArray("X;inf;1") << "first coefficient 'inf' " + infinite;
+        QTest::newRow("minus infinity") << QByteArray("X;1;-inf") << "'-inf' " + infinite;
+        QTest::newRow("infinity spelt out")
+            << QByteArray("X;infinity;1") << "'infinity' " + infinite;
+        QTest::newRow("NaN") << QByteArray("X;nan;1") << "'nan' " + infinite;
+        QTest::newRow("NaN, capitals, blanks") << QByteArray("X; NaN ;1") << "' NaN ' " + infinite;
+        QTest::newRow("negative NaN") << QByteArray("X;1;-nan") << "'-nan' " + infinite;
+        QTest::newRow("NaN with a fraction")
+            << QByteArray("X;NAN(0X123);1") << "'NAN(0X123)' " + infinite;
+        QTest::newRow("quoted name not closed")
+            << QByteArray("\"Town;1;1") << QByteArray("the quoted name has no closing");
+        QTest::newRow("text after the closing quote")
+            << QByteArray("\"Town\" N;1;1") << QByteArray("followed by ' N;1;1', not by ';'");
+        QTest::newRow("single quote inside")
+            << QByteArray("\"Town \"N\";1;1") << QByteArray("followed by 'N\";1;1'");
+        QTest::newRow("quoted name, one semicolon")
+            << QByteArray("\"a;b\";1") << QByteArray("two semicolons");
+        QTest::newRow("quoted name, three semicolons")
+            << QByteArray("\"a\";1;1;1") << QByteArray("bad first coefficient '1;1'");
     }
     void buildRefusesABadLine()
     {
@@ -243,17 +386,6 @@ private slots:
                          r.err.constData());
             QVERIFY(!QFile::exists(path("ends.dat")));
         }
-    }
-
-    // build reads the NaN forms in any letter case, and blanks around them.
-    void nanTextIsRead()
-    {
-        QVERIFY(
-            WriteBytes(path("nan.csv"), "a; NaN ;\tNAN(0X123)\nb;-NAN;-nan(0x0008000000000000)\n"));
-        QCOMPARE(Citydat({"build", path("nan.csv"), path("nan.dat")}).exitCode, 0);
-        QCOMPARE(ReadFile(path("nan.dat")),
-                 TerritoryRecordBytes("a", BitsNaN, BitsNaNPayload)
-                     + TerritoryRecordBytes("b", 0xFFF8000000000000, 0xFFF8000000000000));
     }
 };
 

@@ -159,7 +159,8 @@ void TestWindowCalculation::wholeCalculation()
     if (byMouse) {
         QTest::mouseClick(window.Button2, Qt::LeftButton);
     } else {
-        for (int i = 0; i < 2; ++i)
+        // Past the premium, the last stop, and Button1.
+        for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window.Button2);
         QTest::keyClick(window.Button2, Qt::Key_Return);

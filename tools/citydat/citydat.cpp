@@ -2,6 +2,7 @@
 // citydat: prepares the territory file "city.dat" from a text file and prints
 // one back in the same text form.
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,13 @@
 
 #include "citydat/output_file.h"
 #include "citydat/text_form.h"
+#include "common/console_arguments.h"
 #include "common/input_file.h"
 #include "common/line_reader.h"
+#include "common/utf8_path.h"
 #include "common/visible_text.h"
 #include "tables/cp1251.h"
-#include "tables/territory_file.h"
+#include "tables/territory_records.h"
 
 namespace {
 
@@ -33,18 +36,23 @@ constexpr const char* Help =
     "K1 is the territory coefficient for every vehicle except tractors and\n"
     "self-propelled machines, K2 the one for those. A line is split at its last\n"
     "two semicolons, so a name may hold semicolons and keeps its blanks exactly.\n"
+    "A field may also be quoted as spreadsheet programs write it in a CSV file\n"
+    "with ';' between the fields: \"NAME\", where a '\"' inside is written twice\n"
+    "(\"Town \"\"N\"\"; centre\";1.8;1). A name starting with '\"' is read so.\n"
     "Lines end with LF, CR LF or a lone CR.\n"
-    "Numbers are written with a decimal point (1.8, 0.5, 2, -0.5, 1e-3): an\n"
-    "optional '-', no '+'. \"inf\" and \"-inf\" are accepted too, and a NaN as dump\n"
-    "writes it: \"nan\" or \"-nan\" for the usual NaN (fraction field 0x8000000000000),\n"
-    "otherwise \"nan(0xF)\" or \"-nan(0xF)\" with F the 52-bit fraction field in hex,\n"
-    "from 0x1 to 0xfffffffffffff. Blanks and tabs around a number are ignored.\n"
+    "Numbers are written with a decimal point (1.8, 0.5, 2, 1e-3), no sign.\n"
+    "A coefficient is a finite number of 0 or more: a negative one, \"-0\",\n"
+    "\"inf\" and a NaN (\"nan\", \"nan(0xF)\", as dump writes them) are refused, and\n"
+    "so is a number outside what a double holds (1e400, 1e-400). Blanks and tabs\n"
+    "around a number are ignored.\n"
     "\n"
     "build skips blank lines and lines starting with '#', and accepts a leading\n"
-    "byte order mark. It refuses a line without two semicolons, a bad number, and\n"
-    "a name that is not valid UTF-8, holds a control character (a tab, another\n"
-    "character below U+0020, or DEL), holds a character Windows Cyrillic (cp1251)\n"
-    "cannot write or is longer than 71 cp1251 bytes. Every refused line is\n"
+    "UTF-8 byte order mark. A UTF-16 text (what \"Unicode text\" saves) is refused\n"
+    "as such at once: save the table as \"CSV UTF-8\" with ';' instead. build\n"
+    "refuses a line without two semicolons, a bad number, and a name that is not\n"
+    "valid UTF-8, holds a control character (a tab, another character below\n"
+    "U+0020, or DEL), holds a character Windows Cyrillic (cp1251) cannot write\n"
+    "or is longer than 71 cp1251 bytes. Every refused line is\n"
     "reported as FILE:LINE: on stderr, control bytes shown as \\0, \\t or \\x1f and a\n"
     "long field cut after 40 bytes with \"...\"; past the first 20 only their count\n"
     "is told. Then nothing is written. On success it says on stderr how many territories it\n"
@@ -64,21 +72,28 @@ constexpr const char* Help =
     "content. SIGINT, SIGTERM, SIGHUP or SIGPIPE during a build removes the\n"
     "temporary file before the signal ends citydat; so does every failure.\n"
     "build refuses, and leaves alone, an output that is a folder, a device node,\n"
-    "a FIFO or a socket, a link that leads to no file, and a file the user may\n"
-    "not write (as cp would refuse to write over it). The folder that holds the\n"
+    "a FIFO or a socket, a link that leads to no file, a file the user may\n"
+    "not write (as cp would refuse to write over it), and the text it reads\n"
+    "itself, by its name or through a link. The folder that holds the\n"
     "file must be writable, for the temporary file.\n"
     "\n"
     "city.dat is a plain sequence of 88-byte records with no header: a length\n"
     "byte, a 71-byte cp1251 name field and two little-endian IEEE doubles.\n"
+    "The calculator installed by its Debian package reads\n"
+    "/etc/osago2006/Towns/city.dat, which a package upgrade keeps once replaced.\n"
     "\n"
-    "dump writes no header and each number as the shortest text that reads back\n"
-    "as the same double, NaNs with their sign and fraction field, so build and\n"
-    "dump round-trip bit for bit. It shows the records as the calculator loads\n"
-    "them: a stored name length above 71 is cut to 71, the bytes of the name field\n"
+    "dump writes no header, a name holding ';' or '\"' or starting with '#' quoted,\n"
+    "and each number as the shortest text that reads back as the same double, so\n"
+    "a file that build wrote round-trips through dump and build bit for bit.\n"
+    "A coefficient build refuses is shown all the same, \"-0\", \"inf\", \"-inf\",\n"
+    "and a NaN with its sign and fraction field: \"nan\" or \"-nan\" for the usual\n"
+    "NaN (fraction field 0x8000000000000), otherwise \"nan(0xF)\" or \"-nan(0xF)\"\n"
+    "with F the 52-bit fraction field in hex. It shows the records as the calculator\n"
+    "loads them: a stored name length above 71 is cut to 71, the bytes of the name field\n"
     "after the name (build writes zeros there) and the bytes after the last whole\n"
-    "record are not shown. It exits non-zero if the file cannot be read or a name\n"
-    "could not be read back by build (a control character in it, such as a line\n"
-    "break, or a '#' at its start).\n"
+    "record are not shown. It exits non-zero if the file cannot be read or a record\n"
+    "could not be read back by build: a control character in its name, such as a\n"
+    "line break, or a negative or non-finite coefficient.\n"
     "\n"
     "Errors go to stderr and end with a non-zero exit status.\n";
 
@@ -125,6 +140,19 @@ std::string RecordBytes(const TerritoryRecord& record)
     return bytes;
 }
 
+// What a UTF-16 text starts with: its byte order mark, or without one a
+// character of the first 256 (a letter, a digit, '#') and its zero byte.
+const char* Utf16Kind(std::string_view first)
+{
+    if (first.starts_with("\xFF\xFE"))
+        return "UTF-16 (little-endian)";
+    if (first.starts_with("\xFE\xFF"))
+        return "UTF-16 (big-endian)";
+    if (first.size() >= 2 && (first[0] == '\0') != (first[1] == '\0'))
+        return first[1] == '\0' ? "UTF-16 (little-endian)" : "UTF-16 (big-endian)";
+    return nullptr;
+}
+
 // One line of the text: a record goes to `records` while no line was bad.
 void TakeLine(std::string_view line, std::uint64_t number, BuildProgress& progress,
               std::string& records)
@@ -166,6 +194,11 @@ bool ReadText(InputFile& input, BuildProgress& progress, OutputFile& output)
             std::cerr << "citydat: " << progress.source << ": " << lines.FailureReason() << "\n";
             return false;
         }
+        if (lines.LineNumber() == 1 && Utf16Kind(line)) {
+            std::cerr << "citydat: " << progress.source << ": the text is " << Utf16Kind(line)
+                      << ", not UTF-8: save the table as CSV UTF-8 with ';' between the fields\n";
+            return false;
+        }
         TakeLine(line, lines.LineNumber(), progress, records);
         if (records.size() < WriteChunkBytes)
             continue;
@@ -190,6 +223,11 @@ int Build(const std::string& source, const std::filesystem::path& target)
         std::cerr << "citydat: " << progress.source << ": " << error << "\n";
         return 1;
     }
+    if (input.IsFile(target)) {
+        std::cerr << "citydat: " << Visible(PathText(target)) << " is the text being read ("
+                  << progress.source << "); nothing written\n";
+        return 1;
+    }
     OutputFile output;
     if (!output.Open(target, error)) {
         std::cerr << "citydat: " << error << "; nothing written\n";
@@ -200,7 +238,7 @@ int Build(const std::string& source, const std::filesystem::path& target)
         std::cerr << "citydat: " << progress.source << ": " << progress.badLines - ShownBadLines
                   << " more bad lines not shown\n";
     if (!read) {
-        std::cerr << "citydat: nothing written to " << Visible(target.string()) << "\n";
+        std::cerr << "citydat: nothing written to " << Visible(PathText(target)) << "\n";
         return 1;
     }
     if (!output.Commit(error)) {
@@ -211,34 +249,43 @@ int Build(const std::string& source, const std::filesystem::path& target)
     return 0;
 }
 
+// Why build could not read back the line dump writes for `record`, or null.
+const char* UnreadableBack(const TerritoryRecord& record)
+{
+    if (FindControl(record.Name.view()) != std::string_view::npos)
+        return "the name holds a control character";
+    for (const double k : {record.TerritoryK1, record.TerritoryK2})
+        if (!std::isfinite(k) || std::signbit(k))
+            return "a coefficient is negative or not a finite number";
+    return nullptr;
+}
+
 int Dump(const std::filesystem::path& file)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        std::cerr << "citydat: " << file.string() << " is not a readable file\n";
+        std::cerr << "citydat: " << PathText(file) << " is not a readable file\n";
         return 1;
     }
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || !std::ifstream(file, std::ios::binary)) {
-        std::cerr << "citydat: cannot read " << file.string() << "\n";
+        std::cerr << "citydat: cannot read " << PathText(file) << "\n";
         return 1;
     }
-    TerritoryList list;
-    LoadTerritoriesFrom(file, list);
+    // Room for the text of each record too, about the size of a decoded one.
+    const TerritoryRecords records =
+        ReadTerritoryFile(file, ReadingLimits{sizeof(TerritoryRecord), 0});
 
     int status = 0;
     std::string out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const TerritoryRecord& record = list[i];
-        if (FindControl(record.Name.view()) != std::string_view::npos
-            || record.Name.view().starts_with('#')) {
-            std::cerr << file.string() << ": record " << i + 1
-                      << ": the name holds a control character or starts with '#'; build cannot "
-                         "read this line"
-                         " back\n";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TerritoryRecord record = records.Record(i);
+        if (const char* why = UnreadableBack(record)) {
+            std::cerr << PathText(file) << ": record " << i + 1 << ": " << why
+                      << "; build cannot read this line back\n";
             status = 1;
         }
-        out += Cp1251ToUtf8(record.Name);
+        out += NameText(Cp1251ToUtf8(record.Name));
         out += ';';
         out += CoefficientText(record.TerritoryK1);
         out += ';';
@@ -250,13 +297,13 @@ int Dump(const std::filesystem::path& file)
         std::cerr << "citydat: cannot write to stdout\n";
         return 1;
     }
-    if (list.size() != size / TerritoryRecordSize) {
-        std::cerr << file.string() << ": reading stopped after record " << list.size() << " of "
+    if (records.size() != size / TerritoryRecordSize) {
+        std::cerr << PathText(file) << ": reading stopped after record " << records.size() << " of "
                   << size / TerritoryRecordSize << "\n";
         return 1;
     }
     if (size % TerritoryRecordSize != 0)
-        std::cerr << file.string() << ": " << size % TerritoryRecordSize
+        std::cerr << PathText(file) << ": " << size % TerritoryRecordSize
                   << " bytes after the last whole record ignored\n";
     return status;
 }
@@ -265,16 +312,17 @@ int Dump(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
+        UseUtf8Console();
+        const std::vector<std::string> args = Utf8Arguments(argc, argv);
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
             std::cout << Help;
             return 0;
         }
         if (args.size() == 3 && args[0] == "build")
-            return Build(std::string(args[1]), std::filesystem::path(args[2]));
+            return Build(args[1], Utf8Path(args[2]));
         if (args.size() == 2 && args[0] == "dump")
-            return Dump(std::filesystem::path(args[1]));
+            return Dump(Utf8Path(args[1]));
         return Usage();
     } catch (const std::exception& e) {
         std::cerr << "citydat: " << e.what() << "\n";

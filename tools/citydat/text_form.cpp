@@ -56,21 +56,77 @@ bool ParseNaNFraction(std::string_view tail, std::uint64_t& fraction)
         && fraction <= FractionBits;
 }
 
-}  // namespace
+constexpr const char* TwoSemicolons = "expected NAME;K1;K2 (two semicolons)";
 
-bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::string& error)
+// The fields of a line before they are checked.
+struct LineFields {
+    std::string name;
+    std::string_view k1;
+    std::string_view k2;
+};
+
+// "K1;K2", split at the last ';'.
+bool SplitCoefficients(std::string_view rest, LineFields& fields)
 {
+    const auto at = rest.rfind(';');
+    if (at == std::string_view::npos)
+        return false;
+    fields.k1 = rest.substr(0, at);
+    fields.k2 = rest.substr(at + 1);
+    return true;
+}
+
+// A name quoted as a spreadsheet writes it: from the opening '"' to the one
+// that closes it, a '"' inside written twice; a ';' must follow.
+bool SplitQuotedName(std::string_view line, LineFields& fields, std::string& error)
+{
+    std::size_t at = 1;
+    for (;;) {
+        const auto quote = line.find('"', at);
+        if (quote == std::string_view::npos) {
+            error = "the quoted name has no closing '\"' (a name cannot hold a line break)";
+            return false;
+        }
+        fields.name += line.substr(at, quote - at);
+        if (quote + 1 < line.size() && line[quote + 1] == '"') {
+            fields.name += '"';
+            at = quote + 2;
+            continue;
+        }
+        const std::string_view rest = line.substr(quote + 1);
+        if (!rest.starts_with(';')) {
+            error = "the quoted name is followed by '" + Visible(rest, ShownFieldBytes)
+                + "', not by ';' (a '\"' inside a quoted name is written twice)";
+            return false;
+        }
+        if (SplitCoefficients(rest.substr(1), fields))
+            return true;
+        error = TwoSemicolons;
+        return false;
+    }
+}
+
+// A line without quotes around its name is split at its last two semicolons,
+// so the name may hold semicolons.
+bool SplitLine(std::string_view line, LineFields& fields, std::string& error)
+{
+    if (line.starts_with('"'))
+        return SplitQuotedName(line, fields, error);
     const auto second = line.rfind(';');
     const auto first = second == std::string_view::npos || second == 0
         ? std::string_view::npos
         : line.rfind(';', second - 1);
     if (first == std::string_view::npos) {
-        error = "expected NAME;K1;K2 (two semicolons)";
+        error = TwoSemicolons;
         return false;
     }
-    const std::string_view name = line.substr(0, first);
-    const std::string_view k1 = line.substr(first + 1, second - first - 1);
-    const std::string_view k2 = line.substr(second + 1);
+    fields.name = line.substr(0, first);
+    SplitCoefficients(line.substr(first + 1), fields);
+    return true;
+}
+
+bool TakeName(std::string_view name, TerritoryRecord& record, std::string& error)
+{
     if (const auto at = FindControl(name); at != std::string_view::npos) {
         error = "the name holds the control character " + Visible(name.substr(at, 1));
         return false;
@@ -86,17 +142,64 @@ bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::str
         return false;
     }
     record.Name = cp1251;
-    if (!ParseCoefficient(k1, record.TerritoryK1)) {
-        error = "bad first coefficient '" + Visible(k1, ShownFieldBytes)
-            + "' (write it with a decimal point, e.g. 1.8)";
-        return false;
-    }
-    if (!ParseCoefficient(k2, record.TerritoryK2)) {
-        error = "bad second coefficient '" + Visible(k2, ShownFieldBytes)
-            + "' (write it with a decimal point, e.g. 1.8)";
-        return false;
-    }
     return true;
+}
+
+// A number quoted as a spreadsheet set to quote every field writes it.
+std::string_view Unquoted(std::string_view text)
+{
+    text = Trim(text);
+    if (text.size() >= 2 && text.starts_with('"') && text.ends_with('"'))
+        text = Trim(text.substr(1, text.size() - 2));
+    return text;
+}
+
+// One coefficient: a finite number, 0 or more (a negative or non-finite one
+// would give a negative or meaningless premium).
+bool TakeCoefficient(std::string_view field, const char* which, double& value, std::string& error)
+{
+    std::string named = std::string(which) + " coefficient '";
+    named += Visible(field, ShownFieldBytes);
+    named += '\'';
+    switch (ParseCoefficient(Unquoted(field), value)) {
+    case NumberRead::Malformed:
+        error = "bad " + named + " (write it with a decimal point, e.g. 1.8)";
+        return false;
+    case NumberRead::OutOfRange:
+        error = "the " + named + " is out of range (a double holds about 4.9e-324 to 1.8e308)";
+        return false;
+    case NumberRead::Read: break;
+    }
+    const char* wrong = !std::isfinite(value) ? " is not a finite number"
+        : value < 0                           ? " is negative; a territory coefficient is 0 or more"
+        : std::signbit(value) ? " has a minus sign; a territory coefficient is 0 or more"
+                              : nullptr;
+    if (wrong != nullptr)
+        error = "the " + named + wrong;
+    return wrong == nullptr;
+}
+
+}  // namespace
+
+bool ParseTerritoryLine(std::string_view line, TerritoryRecord& record, std::string& error)
+{
+    LineFields fields;
+    return SplitLine(line, fields, error) && TakeName(fields.name, record, error)
+        && TakeCoefficient(fields.k1, "first", record.TerritoryK1, error)
+        && TakeCoefficient(fields.k2, "second", record.TerritoryK2, error);
+}
+
+std::string NameText(std::string_view name)
+{
+    if (name.find_first_of(";\"") == std::string_view::npos && !name.starts_with('#'))
+        return std::string(name);
+    std::string text = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    return text + '"';
 }
 
 std::string CoefficientText(double value)
@@ -116,21 +219,24 @@ std::string CoefficientText(double value)
     return std::string(buf, result.ptr);
 }
 
-bool ParseCoefficient(std::string_view text, double& value)
+NumberRead ParseCoefficient(std::string_view text, double& value)
 {
     text = Trim(text);
     if (text.empty())
-        return false;
+        return NumberRead::Malformed;
     const bool negative = text.starts_with('-');
     if (StartsWithNan(text.substr(negative ? 1 : 0))) {
         std::uint64_t fraction = 0;
         if (!ParseNaNFraction(text.substr(negative ? 4 : 3), fraction))
-            return false;
+            return NumberRead::Malformed;
         value = std::bit_cast<double>((negative ? SignBit : 0) | ExponentBits | fraction);
-        return true;
+        return NumberRead::Read;
     }
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    if (end != text.data() + text.size()
+        || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return NumberRead::Malformed;
+    return ec == std::errc() ? NumberRead::Read : NumberRead::OutOfRange;
 }
 
 std::size_t FindControl(std::string_view text)

@@ -60,6 +60,14 @@ bool InputFile::Open(const std::string& path, std::string& reason)
     return true;
 }
 
+bool InputFile::IsFile(const std::string& path) const
+{
+    struct stat reading {};
+    struct stat named {};
+    return ::fstat(fd_, &reading) == 0 && ::stat(path.c_str(), &named) == 0
+        && reading.st_dev == named.st_dev && reading.st_ino == named.st_ino;
+}
+
 long InputFile::Read(char* buffer, std::size_t size)
 {
     ssize_t n = 0;

@@ -27,6 +27,10 @@ public:
     long Read(char* buffer, std::size_t size);
     bool TooMuch() const { return tooMuch_; }
 
+    // Whether `path`, its links followed, is the very file being read (also
+    // through another hard link, or when standard input is that file).
+    bool IsFile(const std::string& path) const;
+
 private:
     int fd_ = -1;
     bool owned_ = false;

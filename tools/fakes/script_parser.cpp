@@ -2,7 +2,9 @@
 #include "fakes/script_parser.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/line_reader.h"
 #include "common/visible_text.h"
@@ -155,6 +157,18 @@ bool IsBoxName(std::string_view name)
     return controls.Box(name) != nullptr;
 }
 
+// The actions that are one word.
+std::optional<ScriptAction::Kind> BareAction(std::string_view verb)
+{
+    using Kind = ScriptAction::Kind;
+    constexpr std::pair<std::string_view, Kind> Bare[] = {
+        {"dump", Kind::Dump}, {"undo", Kind::Undo}, {"redo", Kind::Redo}, {"makeup", Kind::Makeup}};
+    for (const auto& [word, kind] : Bare)
+        if (verb == word)
+            return kind;
+    return std::nullopt;
+}
+
 ScriptAction ParseLine(std::string_view text, std::uint64_t line)
 {
     Words w(text, line);
@@ -184,8 +198,8 @@ ScriptAction ParseLine(std::string_view text, std::uint64_t line)
             w.Fail("separator must be '.' or ',', not " + Quoted(sep));
         a.Separator = std::string(sep);
         w.End();
-    } else if (verb == "dump") {
-        a.What = ScriptAction::Kind::Dump;
+    } else if (const std::optional<ScriptAction::Kind> bare = BareAction(verb)) {
+        a.What = *bare;
         w.End();
     } else {
         w.Fail("unknown action " + Quoted(verb));

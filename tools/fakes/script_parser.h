@@ -14,7 +14,7 @@ class LineReader;
 
 // One line of a script that does something.
 struct ScriptAction {
-    enum class Kind { Press, Click, Pick, Separator, Dump };
+    enum class Kind { Press, Click, Pick, Separator, Dump, Undo, Redo, Makeup };
     std::uint64_t Line = 0;
     Kind What = Kind::Dump;
     int Button = 0;                                    // Press

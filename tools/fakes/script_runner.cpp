@@ -28,6 +28,14 @@ bool Click(const ScriptAction& a, FakeWindow& window)
     return box->Click();
 }
 
+// An undo or redo that found a step moves one record between the two sides.
+bool Step(MainController& c, void (MainController::*step)())
+{
+    const std::size_t back = c.UndoSteps();
+    (c.*step)();
+    return c.UndoSteps() != back;
+}
+
 }  // namespace
 
 bool RunScriptAction(const ScriptAction& a, FakeWindow& window, std::ostream& out)
@@ -38,6 +46,9 @@ bool RunScriptAction(const ScriptAction& a, FakeWindow& window, std::ostream& ou
     case ScriptAction::Kind::Pick: window.KbmBox.Pick(a.Index); return true;
     case ScriptAction::Kind::Separator: window.Separator = a.Separator; return false;
     case ScriptAction::Kind::Dump: out << Snapshot(window); return false;
+    case ScriptAction::Kind::Undo: return Step(window.Controller, &MainController::Undo);
+    case ScriptAction::Kind::Redo: return Step(window.Controller, &MainController::Redo);
+    case ScriptAction::Kind::Makeup: out << window.Controller.Makeup() << "\n\n"; return false;
     }
     return false;
 }

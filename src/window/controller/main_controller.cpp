@@ -1,18 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "window/controller/main_controller.h"
 
+#include <bit>
+#include <cstdint>
+#include <utility>
+
 #include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
+#include "window/controller/premium_makeup.h"
 
 MainController::MainController(const MainControls& controls, SelectionOperations& selections,
                                std::function<std::string()> decimalSeparator)
-    : c_(controls), selections_(selections), separator_(std::move(decimalSeparator))
+    : c_(RecordControls(controls)), selections_(selections), separator_(std::move(decimalSeparator))
 {
-#define OSAGO_BIND_CHECK_BOX(name, enabled, handler) c_.name.OnToggled([this] { handler(); });
+    // A step starts before the report of the change that makes it is taken; a
+    // report while a record is put back is taken and nothing runs.
+#define OSAGO_BIND_CHECK_BOX(name, enabled, handler)                                               \
+    c_.name.Box().OnToggled([this] {                                                               \
+        if (restoring_) {                                                                          \
+            c_.name.Reported();                                                                    \
+            return;                                                                                \
+        }                                                                                          \
+        AsOneStep([this] {                                                                         \
+            c_.name.Reported();                                                                    \
+            handler();                                                                             \
+        });                                                                                        \
+    });
     OSAGO_CHECK_BOXES(OSAGO_BIND_CHECK_BOX)
 #undef OSAGO_BIND_CHECK_BOX
-    c_.KbmBox.OnUserPick([this] { KbmBoxChange(); });
+    c_.KbmBox.List().OnUserPick([this] {
+        AsOneStep([this] {
+            c_.KbmBox.Reported();
+            KbmBoxChange();
+        });
+    });
+}
+
+RegimeFlags MainController::Regime() const
+{
+    RegimeFlags flags;
+    flags.Foreign = c_.Inostrannoe.Checked();
+    flags.Transit = c_.Transit.Checked();
+    flags.UnionState = c_.BukBox.Checked();
+    flags.LegalEntity = c_.JurLico.Checked();
+    return flags;
 }
 
 std::string MainController::Number(double value) const
@@ -27,14 +59,106 @@ void MainController::TakeKtFromTerritory()
 
 void MainController::Recalculate()
 {
-    // The regime is whatever the boxes say right now, also in the middle of a cascade.
-    RegimeFlags flags;
-    flags.Foreign = c_.Inostrannoe.Checked();
-    flags.Transit = c_.Transit.Checked();
-    flags.UnionState = c_.BukBox.Checked();
-    flags.LegalEntity = c_.JurLico.Checked();
-    tariff_ = ComputeTariff(state_, GroupOfRow(state_.VehicleRow), flags);
-    c_.Itogo.SetText(PremiumText(tariff_, separator_()));
+    // The regime is whatever the boxes are right now, also in the middle of a
+    // cascade; its values stay in the state, which shows them.
+    const RegimeFlags regime = Regime();
+    state_ = RegimeState(state_, regime);
+    result_ = ComputeTariff(state_, GroupOfRow(state_.VehicleRow), regime);
+    computed_ = true;
+    ShowPremium();
+}
+
+void MainController::ShowPremium()
+{
+    c_.Itogo.SetText(PremiumText(result_.Tariff, separator_()));
+    if (premiumShown_)
+        premiumShown_();
+}
+
+std::string MainController::Makeup() const
+{
+    const auto caption = [](const RecordedLabel& label) -> MakeupChoices::Caption {
+        if (!label.Caption())
+            return std::nullopt;
+        return *label.Caption();
+    };
+    const MakeupChoices choices{
+        caption(c_.BaseLabel),     caption(c_.MestoLabel),  caption(c_.ExpLabel),
+        caption(c_.PowerLabel),    caption(c_.PeriodLabel), caption(c_.SrokLabel),
+        c_.KbmBox.SelectedIndex(), c_.NoLimit.Checked(),    c_.KnBox.Checked()};
+    return PremiumMakeup(result_, state_, Regime(), choices, separator_());
+}
+
+WindowRecord MainController::Record() const
+{
+    return {TakeRecord(c_), state_, result_, computed_};
+}
+
+void MainController::AsOneStep(const std::function<void()>& action)
+{
+    if (depth_ > 0) {
+        action();
+        return;
+    }
+    WindowRecord before = Record();
+    ++depth_;
+    try {
+        action();
+    } catch (...) {
+        // What the failed action changed is a step too: undo takes it back.
+        --depth_;
+        EndStep(std::move(before));
+        throw;
+    }
+    --depth_;
+    EndStep(std::move(before));
+}
+
+void MainController::EndStep(WindowRecord before)
+{
+    const bool same = SameControls(c_, before.Shown) && SameBits(state_, before.State)
+        && std::bit_cast<std::uint64_t>(result_.Tariff)
+            == std::bit_cast<std::uint64_t>(before.Result.Tariff)
+        && computed_ == before.Computed;
+    if (!same)
+        history_.Changed(std::move(before));
+}
+
+void MainController::Restore(WindowRecord record)
+{
+    // The premium is written anew, with the separator of the locale now.
+    if (record.Computed)
+        record.Shown.Itogo =
+            RecordedLabel::State({PremiumText(record.Result.Tariff, separator_()), std::nullopt});
+    restoring_ = true;
+    try {
+        RestoreRecord(c_, record.Shown);
+    } catch (...) {
+        restoring_ = false;
+        throw;
+    }
+    restoring_ = false;
+    state_ = record.State;
+    result_ = record.Result;
+    computed_ = record.Computed;
+    if (premiumShown_)
+        premiumShown_();
+}
+
+void MainController::Undo()
+{
+    if (depth_ > 0)
+        return;
+    if (std::optional<WindowRecord> back = history_.Undo(Record()))
+        Restore(std::move(*back));
+}
+
+void MainController::Redo()
+{
+    if (depth_ > 0)
+        return;
+    if (std::optional<WindowRecord> forward = history_.Redo(Record()))
+        Restore(std::move(*forward));
 }
 
 void MainController::FormCreate()
@@ -60,7 +184,7 @@ void MainController::Button1Click()
     if (!selections_.SelectVehicleType(caption, state_.IsTractor, state_.BaseRate,
                                        state_.VehicleRow))
         return;
-    c_.BaseLabel.SetText(caption + "  (" + Number(state_.BaseRate) + " руб.)");
+    c_.BaseLabel.ShowChoice(caption, Number(state_.BaseRate) + " руб.");
     Recalculate();
     // A trailer has no drivers to limit; another row does not enable the box again.
     if (GroupOfRow(state_.VehicleRow) == TrailerGroup) {
@@ -94,18 +218,17 @@ void MainController::Button3Click()
     if (!selections_.SelectTerritory(name, state_.TerritoryK1, state_.TerritoryK2))
         return;
     TakeKtFromTerritory();
-    c_.MestoLabel.SetText(name + "  (" + Number(state_.TerritoryK1) + "; "
-                          + Number(state_.TerritoryK2) + ")");
+    c_.MestoLabel.ShowChoice(name, Number(state_.TerritoryK1) + "; " + Number(state_.TerritoryK2));
     Recalculate();
 }
 
 void MainController::ChooseCoefficient(CoefficientSelection select, double& coefficient,
-                                       Label& label)
+                                       RecordedLabel& label)
 {
     std::string caption;
     if (!(selections_.*select)(caption, coefficient))
         return;
-    label.SetText(caption + "  (" + Number(coefficient) + ")");
+    label.ShowChoice(caption, Number(coefficient));
     Recalculate();
 }
 
@@ -142,7 +265,7 @@ void MainController::InostrannoeClick()
 {
     FormCreate();
     // The reset made Kn 1; KnBox keeps its check, so Kn follows the box again.
-    state_.Kn = c_.KnBox.Checked() ? 1.5 : 1;
+    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value : 1;
     if (c_.Inostrannoe.Checked()) {
         c_.BukBox.SetEnabled(true);
         c_.NoLimit.SetChecked(false);
@@ -182,7 +305,7 @@ void MainController::NoLimitClick()
     state_.Ko = 1;
     if (c_.NoLimit.Checked()) {
         // With no limit on the drivers their age and experience no longer count.
-        state_.Ko = 1.5;
+        state_.Ko = KoNoLimit.Value;
         c_.ExpLabel.SetText("");
         state_.Kvs = 1;
         Recalculate();
@@ -193,7 +316,7 @@ void MainController::NoLimitClick()
 
 void MainController::KnBoxClick()
 {
-    state_.Kn = c_.KnBox.Checked() ? 1.5 : 1;
+    state_.Kn = c_.KnBox.Checked() ? KnGrossViolations.Value : 1;
     Recalculate();
 }
 
