@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "controller/premium_makeup.h"
 #include "fakes/fake_window.h"
 #include "fakes/makeup_check.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
-#include "window/controller/premium_makeup.h"
 
 class TestMakeup : public QObject {
     Q_OBJECT

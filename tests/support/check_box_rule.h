@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 namespace support {
 
