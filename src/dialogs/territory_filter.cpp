@@ -318,32 +318,22 @@ void TerritoryFilter::SkipTo(std::size_t hit, std::size_t to, std::size_t& i, st
     // Hits are near one another for a common letter: the lengths lead there.
     // A rare text's hits are far apart: a galloping search among the starts
     // kept leads to the right few names.
-    std::size_t s = i / Stride + 1;
-    if (s * Stride < to && strideStarts_[s] <= hit)
-        JumpTo(hit, to, s);
-    if (s != i / Stride + 1) {
-        i = (s - 1) * Stride;
-        at = strideStarts_[s - 1];
-    }
-    std::size_t name = i;
-    std::size_t start = at;
-    while (name < to && start + lengths_[name] <= hit)
-        start += lengths_[name++];
-    i = name;
-    at = start;
-}
-
-void TerritoryFilter::JumpTo(std::size_t hit, std::size_t to, std::size_t& s) const
-{
     const std::size_t strides = (to + Stride - 1) / Stride;  // of the names below `to`
-    std::size_t step = 1;
-    while (s + step < strides && strideStarts_[s + step] <= hit) {
-        s += step;
-        step *= 2;
+    std::size_t s = i / Stride + 1;
+    if (s < strides && strideStarts_[s] <= hit) {
+        std::size_t step = 1;
+        while (s + step < strides && strideStarts_[s + step] <= hit) {
+            s += step;
+            step *= 2;
+        }
+        const std::uint32_t* above = std::upper_bound(
+            strideStarts_ + s + 1, strideStarts_ + std::min(strides, s + step), hit);
+        s = static_cast<std::size_t>(above - strideStarts_) - 1;
+        i = s * Stride;
+        at = strideStarts_[s];
     }
-    const std::uint32_t* above =
-        std::upper_bound(strideStarts_ + s + 1, strideStarts_ + std::min(strides, s + step), hit);
-    s = static_cast<std::size_t>(above - strideStarts_);  // the stride after the one holding `hit`
+    while (i < to && at + lengths_[i] <= hit)
+        at += lengths_[i++];
 }
 
 void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)

@@ -97,9 +97,6 @@ private:
     // Moves name `i` starting at byte `at` on to the name below `to` that
     // holds byte `hit` of the names, or to `to` when none does.
     void SkipTo(std::size_t hit, std::size_t to, std::size_t& i, std::size_t& at) const;
-    // From stride `s`, whose start is at most `hit`, on to the stride after
-    // the one below `to` that holds byte `hit`.
-    void JumpTo(std::size_t hit, std::size_t to, std::size_t& s) const;
     // Finds the others among records [from, to).
     void FoundOthers(std::size_t from, std::size_t to);
     // Frees the levels that are neither searched by a change keeping `keep`
