@@ -313,27 +313,33 @@ std::size_t TerritoryFilter::StartOf(std::size_t record) const
     return at;
 }
 
-void TerritoryFilter::SkipTo(std::size_t hit, std::size_t to, std::size_t& i, std::size_t& at) const
+TerritoryFilter::Name TerritoryFilter::SkipTo(std::size_t hit, std::size_t to, Name name) const
 {
     // Hits are near one another for a common letter: the lengths lead there.
     // A rare text's hits are far apart: a galloping search among the starts
-    // kept leads to the right few names.
+    // kept leads to the right few names. Locals, since a byte read through
+    // lengths_ could otherwise alias any of them.
+    const unsigned char* const lengths = lengths_;
+    const std::uint32_t* const starts = strideStarts_;
+    std::size_t i = name.index;
+    std::size_t at = name.at;
     const std::size_t strides = (to + Stride - 1) / Stride;  // of the names below `to`
     std::size_t s = i / Stride + 1;
-    if (s < strides && strideStarts_[s] <= hit) {
+    if (s < strides && starts[s] <= hit) {
         std::size_t step = 1;
-        while (s + step < strides && strideStarts_[s + step] <= hit) {
+        while (s + step < strides && starts[s + step] <= hit) {
             s += step;
             step *= 2;
         }
-        const std::uint32_t* above = std::upper_bound(
-            strideStarts_ + s + 1, strideStarts_ + std::min(strides, s + step), hit);
-        s = static_cast<std::size_t>(above - strideStarts_) - 1;
+        const std::uint32_t* above =
+            std::upper_bound(starts + s + 1, starts + std::min(strides, s + step), hit);
+        s = static_cast<std::size_t>(above - starts) - 1;
         i = s * Stride;
-        at = strideStarts_[s];
+        at = starts[s];
     }
-    while (i < to && at + lengths_[i] <= hit)
-        at += lengths_[i++];
+    while (i < to && at + lengths[i] <= hit)
+        at += lengths[i++];
+    return {i, at};
 }
 
 void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
@@ -342,25 +348,33 @@ void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
     std::fill(others_ + from / 64, others_ + (to + 63) / 64, 0);
     const std::string_view other = UpperOther();
     const std::string_view names(names_, builtBytes_);
-    std::size_t i = from;
-    std::size_t at = StartOf(from);
-    std::size_t search = at;
-    while (i < to) {
+    Name name{from, StartOf(from)};
+    std::size_t search = name.at;
+    while (name.index < to) {
         const std::size_t hit = names.find(other, search);
         if (hit == std::string_view::npos)
             return;
-        SkipTo(hit, to, i, at);
-        if (i == to)
+        name = SkipTo(hit, to, name);
+        if (name.index == to)
             return;
+        const std::size_t end = name.at + lengths_[name.index];
         // A hit that runs into the next name is none; search on from its second byte.
-        if (hit + other.size() <= at + lengths_[i]) {
-            others_[i / 64] |= std::uint64_t(1) << (i % 64);
-            at += lengths_[i++];
-            search = at;
+        if (hit + other.size() <= end) {
+            others_[name.index / 64] |= std::uint64_t(1) << (name.index % 64);
+            name = {name.index + 1, end};
+            search = end;
         } else {
             search = hit + 1;
         }
     }
+}
+
+void TerritoryFilter::Found(std::size_t record)
+{
+    Change& change = *pending_;
+    ++change.matches;
+    if (change.rows.size() < change.room)
+        change.rows.push_back(static_cast<std::uint32_t>(record));
 }
 
 void TerritoryFilter::ScanStep() noexcept
@@ -395,23 +409,24 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     // One search through the names of the block laid end to end; between two
     // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
-    std::size_t i = from;
-    std::size_t at = StartOf(from);
     const std::string_view names(names_, StartOf(to));
-    while (i < to) {
-        std::size_t hit = key.size() == 1 ? Find(names, key[0], at) : names.find(key, at);
+    Name name{from, StartOf(from)};
+    while (name.index < to) {
+        std::size_t hit = key.size() == 1 ? Find(names, key[0], name.at) : names.find(key, name.at);
         if (hit == std::string_view::npos)
             hit = names.size();
-        const std::size_t before = i;
-        SkipTo(hit, to, i, at);
-        FoundOthers(before, i);
-        if (i == to)
+        const std::size_t before = name.index;
+        name = SkipTo(hit, to, name);
+        if (name.index != before)
+            FoundOthers(before, name.index);
+        if (name.index == to)
             break;
+        const std::size_t end = name.at + lengths_[name.index];
         // A hit that runs into the next name is none; nor can this name hold
         // another one, which would have to start later and end sooner.
-        if (hit + key.size() <= at + lengths_[i] || Other(i))
-            Found(i);
-        at += lengths_[i++];
+        if (hit + key.size() <= end || Other(name.index))
+            Found(name.index);
+        name = {name.index + 1, end};
     }
 }
 
@@ -457,14 +472,6 @@ void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size
         if (name.find(key) != std::string_view::npos || Other(record))
             Found(record);
     }
-}
-
-void TerritoryFilter::Found(std::size_t record)
-{
-    Change& change = *pending_;
-    ++change.matches;
-    if (change.rows.size() < change.room)
-        change.rows.push_back(static_cast<std::uint32_t>(record));
 }
 
 bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const

@@ -94,9 +94,14 @@ private:
     void Found(std::size_t record);
     // Where the upper-cased name of `record` starts among the names.
     std::size_t StartOf(std::size_t record) const;
-    // Moves name `i` starting at byte `at` on to the name below `to` that
-    // holds byte `hit` of the names, or to `to` when none does.
-    void SkipTo(std::size_t hit, std::size_t to, std::size_t& i, std::size_t& at) const;
+    // A name among the upper-cased names, and the byte where it starts.
+    struct Name {
+        std::size_t index;
+        std::size_t at;
+    };
+    // From `name` on to the name below `to` that holds byte `hit` of the
+    // names; index `to` when none does.
+    Name SkipTo(std::size_t hit, std::size_t to, Name name) const;
     // Finds the others among records [from, to).
     void FoundOthers(std::size_t from, std::size_t to);
     // Frees the levels that are neither searched by a change keeping `keep`
