@@ -262,8 +262,9 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::SetTabOrder()
 {
-    QWidget* const order[] = {Button1, Button2,     Button3, Button4, NoLimit, Button5, Button6,
-                              Button7, Inostrannoe, JurLico, Transit, KnBox,   KbmBox,  BukBox};
+#define OSAGO_TAB_STOP(name) name,
+    QWidget* const order[] = {OSAGO_TAB_ORDER(OSAGO_TAB_STOP)};
+#undef OSAGO_TAB_STOP
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     Button1->setFocus();

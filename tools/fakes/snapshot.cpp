@@ -39,13 +39,13 @@ std::string Snapshot(const FakeWindow& w)
 {
     const TariffState& s = w.Controller.State();
     std::string out;
+    // The premium first, then the other labels in the window's order.
     Text(out, "Itogo", w.Itogo);
-    Text(out, "BaseLabel", w.BaseLabel);
-    Text(out, "MestoLabel", w.MestoLabel);
-    Text(out, "ExpLabel", w.ExpLabel);
-    Text(out, "PowerLabel", w.PowerLabel);
-    Text(out, "PeriodLabel", w.PeriodLabel);
-    Text(out, "SrokLabel", w.SrokLabel);
+#define OSAGO_SNAPSHOT_LABEL(name, text)                                                           \
+    if (&w.name != &w.Itogo)                                                                       \
+        Text(out, #name, w.name);
+    OSAGO_LABELS(OSAGO_SNAPSHOT_LABEL)
+#undef OSAGO_SNAPSHOT_LABEL
     for (const FakeCheckBox* box : w.Boxes())
         Box(out, *box);
     Line(out, "KbmBox", std::to_string(w.KbmBox.SelectedIndex()));

@@ -165,12 +165,9 @@ void MainController::FormCreate()
 {
     state_.Reset();
     c_.KbmBox.Select(KbmInitialClass);
-    c_.BaseLabel.SetText("");
-    c_.MestoLabel.SetText("");
-    c_.ExpLabel.SetText("");
-    c_.PowerLabel.SetText("");
-    c_.PeriodLabel.SetText("");
-    c_.SrokLabel.SetText("");
+#define OSAGO_EMPTY_CHOICE(button, label) c_.label.SetText("");
+    OSAGO_CHOICES(OSAGO_EMPTY_CHOICE)
+#undef OSAGO_EMPTY_CHOICE
     c_.NoLimit.SetEnabled(true);
     c_.Transit.SetEnabled(true);
     // Each box that was checked runs its handler here, nested.
@@ -197,12 +194,10 @@ void MainController::Button1Click()
 
 void MainController::Button2Click()
 {
-    c_.Inostrannoe.SetChecked(false);
-    c_.BukBox.SetChecked(false);
-    c_.NoLimit.SetChecked(false);
-    c_.KnBox.SetChecked(false);
-    c_.JurLico.SetChecked(false);
-    c_.Transit.SetChecked(false);
+    // Each box in the window's order, its handler running nested where it was checked.
+#define OSAGO_UNCHECK(name, enabled, handler) c_.name.SetChecked(false);
+    OSAGO_CHECK_BOXES(OSAGO_UNCHECK)
+#undef OSAGO_UNCHECK
     c_.Itogo.SetText("0");
     FormCreate();
     InostrannoeClick();
