@@ -72,8 +72,8 @@
 namespace window_controls {
 
 #define OSAGO_FOCUSABLE_NAME(name, ...) #name,
-inline constexpr std::string_view Focusable[] = {
-    OSAGO_CHECK_BOXES(OSAGO_FOCUSABLE_NAME) OSAGO_BUTTONS(OSAGO_FOCUSABLE_NAME) "KbmBox"};
+inline constexpr std::string_view Focusable[] = {OSAGO_CHECK_BOXES(OSAGO_FOCUSABLE_NAME)
+                                                     OSAGO_BUTTONS(OSAGO_FOCUSABLE_NAME) "KbmBox"};
 inline constexpr std::string_view TabOrder[] = {OSAGO_TAB_ORDER(OSAGO_FOCUSABLE_NAME)};
 #undef OSAGO_FOCUSABLE_NAME
 
