@@ -169,7 +169,7 @@ void TfrmMain::CreateControls()
     CreateChoices();
     CreateBottomRow();
 
-    // Every fixed caption: the check boxes, the buttons and the two static labels.
+    // Every fixed caption: the check boxes, the buttons and the static labels.
 #define OSAGO_CAPTIONED(name, ...) name,
     for (QWidget* control : std::initializer_list<QWidget*>{
              OSAGO_CHECK_BOXES(OSAGO_CAPTIONED) OSAGO_BUTTONS(OSAGO_CAPTIONED) TSClassLabel,

@@ -24,12 +24,13 @@
 #include "support/territory_file_writer.h"
 #include "support/text.h"
 #include "support/uitest.h"
+#include "window/controller/selection_operations.h"
 
 namespace {
 
 using support::U;
 
-enum class Dialog { Vehicle, Experience, Power, Period, Term, Territory };
+using Dialog = Selection;
 enum class Scheme { Light, DarkAtOpening, DarkWhileOpen };
 
 constexpr double NormalTextContrast = 4.5;
@@ -84,7 +85,7 @@ std::vector<TextPlace> TextsOf(QWidget* dialog)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Dialog)
+Q_DECLARE_METATYPE(Selection)
 Q_DECLARE_METATYPE(Scheme)
 
 class TestDialogColours : public QObject {
@@ -98,7 +99,7 @@ class TestDialogColours : public QObject {
     {
         std::unique_ptr<QWidget> d;
         switch (dialog) {
-        case Dialog::Vehicle: d = std::make_unique<TfrmSelbase>(); break;
+        case Dialog::VehicleType: d = std::make_unique<TfrmSelbase>(); break;
         case Dialog::Experience: d = std::make_unique<TfrmSelExp>(); break;
         case Dialog::Power: d = std::make_unique<TfrmSelPower>(); break;
         case Dialog::Period: d = std::make_unique<TfrmSelPeriod>(); break;
@@ -110,6 +111,8 @@ class TestDialogColours : public QObject {
             break;
         }
         }
+        if (!d)
+            return nullptr;  // a dialog this test does not know yet
         d->show();
         if (!QTest::qWaitForWindowExposed(d.get()))
             return nullptr;
@@ -131,20 +134,13 @@ private slots:
     {
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<Scheme>("scheme");
-        const std::pair<const char*, Dialog> dialogs[] = {
-            {"vehicle type", Dialog::Vehicle},
-            {"age and experience", Dialog::Experience},
-            {"power", Dialog::Power},
-            {"period", Dialog::Period},
-            {"term", Dialog::Term},
-            {"territory", Dialog::Territory}};
         const std::pair<const char*, Scheme> schemes[] = {
             {"light", Scheme::Light},
             {"dark at opening", Scheme::DarkAtOpening},
             {"dark while open", Scheme::DarkWhileOpen}};
-        for (const auto& [dialogName, dialog] : dialogs)
+        for (Dialog dialog : AllSelections)
             for (const auto& [schemeName, scheme] : schemes)
-                QTest::addRow("%s, %s", dialogName, schemeName) << dialog << scheme;
+                QTest::addRow("%s, %s", SelectionName(dialog), schemeName) << dialog << scheme;
     }
 
     // Under a dark scheme every text reads. Under the light one the cells are
@@ -160,7 +156,7 @@ private slots:
         if (scheme == Scheme::DarkAtOpening)
             QApplication::setPalette(support::DarkPalette());
         const std::unique_ptr<QWidget> d = Open(dialog);
-        QVERIFY(d);
+        QVERIFY2(d, "the dialog was not shown, or this test cannot open it");
         if (scheme == Scheme::DarkWhileOpen)
             QApplication::setPalette(support::DarkPalette());
         QCoreApplication::processEvents();

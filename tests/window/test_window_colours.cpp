@@ -184,16 +184,18 @@ private:
         };
         constexpr double Normal = 4.5;
         constexpr double Large = 3.0;
-        for (const char* box : {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"})
+#define OSAGO_CONTROL_NAME(name, ...) #name,
+        for (const char* box : {OSAGO_CHECK_BOXES(OSAGO_CONTROL_NAME)})
             row(box, {Ink::WindowText, Ground::Face, Normal});
         row("TSClassLabel", {Ink::WindowText, Ground::Face, Normal});
         row("KbmBox", {Ink::ButtonText, Ground::Any, Normal});
-        for (const char* button :
-             {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7"})
+        for (const char* button : {OSAGO_BUTTONS(OSAGO_CONTROL_NAME)})
             row(button, {Ink::ButtonText, Ground::Any, Normal});
-        for (const char* choice :
-             {"BaseLabel", "MestoLabel", "ExpLabel", "PowerLabel", "PeriodLabel", "SrokLabel"})
+#undef OSAGO_CONTROL_NAME
+#define OSAGO_CHOICE_NAME(button, label) #label,
+        for (const char* choice : {OSAGO_CHOICES(OSAGO_CHOICE_NAME)})
             row(choice, {Ink::Black, Ground::White, Normal});
+#undef OSAGO_CHOICE_NAME
         row("Label1", {Ink::Black, Ground::Face, Large});
         row("Itogo", {Ink::Green, Ground::Face, Large});
     }

@@ -69,9 +69,9 @@ QStringList TabCycle(QWidget* window)
 const QColor Red(255, 0, 0);
 
 // The order Tab takes through the window, from Button1; the labels take no focus.
-const QStringList TabOrder{"Button1", "Button2", "Button3", "Button4",     "NoLimit",
-                           "Button5", "Button6", "Button7", "Inostrannoe", "JurLico",
-                           "Transit", "KnBox",   "KbmBox",  "BukBox"};
+#define OSAGO_TAB_NAME(name) #name,
+const QStringList TabOrder{OSAGO_TAB_ORDER(OSAGO_TAB_NAME)};
+#undef OSAGO_TAB_NAME
 
 }  // namespace
 

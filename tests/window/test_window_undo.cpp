@@ -18,7 +18,7 @@
 
 namespace {
 
-// What the window shows: the premium, the six choices, the boxes and the class.
+// What the window shows: the premium, the choices, the boxes and the class.
 QStringList Shown(const TfrmMain& w)
 {
     QStringList shown;
