@@ -165,9 +165,10 @@ void TestWindowCalculation::wholeCalculation()
         QTest::keyClick(window.Button2, Qt::Key_Return);
     }
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));
-    for (QLabel* label : {window.BaseLabel, window.MestoLabel, window.ExpLabel, window.PowerLabel,
-                          window.PeriodLabel, window.SrokLabel})
+#define OSAGO_CHOICE_LABEL(button, label) window.label,
+    for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)})
         QVERIFY(label->text().isEmpty());
+#undef OSAGO_CHOICE_LABEL
     QCOMPARE(window.Controller().State().VehicleRow, 0);
 }
 

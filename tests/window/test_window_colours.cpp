@@ -72,9 +72,10 @@ class TestWindowColours : public support::ScriptedWindowTest {
         MakeWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        for (QLabel* label : {window_->BaseLabel, window_->MestoLabel, window_->ExpLabel,
-                              window_->PowerLabel, window_->PeriodLabel, window_->SrokLabel})
+#define OSAGO_CHOICE_LABEL(button, label) window_->label,
+        for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)})
             label->setText(U("Легковые автомобили физических лиц"));
+#undef OSAGO_CHOICE_LABEL
     }
 
     // The text of the control named by the data row, rendered while the control
@@ -95,14 +96,20 @@ class TestWindowColours : public support::ScriptedWindowTest {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(support::StartColourTest(designed_)); }
+    void initTestCase()
+    {
+        QVERIFY(support::StartColourTest(designed_));
+    }
     void cleanup()
     {
         DropWindow();
         QApplication::setPalette(designed_);
     }
 
-    void lightSchemeAsDesigned_data() { Rows(); }
+    void lightSchemeAsDesigned_data()
+    {
+        Rows();
+    }
     void lightSchemeAsDesigned()
     {
         if (support::DarkDesktop())

@@ -348,8 +348,9 @@ void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight()
 {
     const QString longText = U("Тракторы, самоходные дорожно-строительные и иные машины, за "
                                "исключением транспортных средств, не имеющих колесных движителей");
-    for (QLabel* label : {window_->BaseLabel, window_->MestoLabel, window_->ExpLabel,
-                          window_->PowerLabel, window_->PeriodLabel, window_->SrokLabel}) {
+#define OSAGO_CHOICE_LABEL(button, label) window_->label,
+    for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)}) {
+#undef OSAGO_CHOICE_LABEL
         QVERIFY(label->wordWrap());
         const QRect before = label->geometry();
         label->setText(longText);

@@ -82,10 +82,11 @@ std::string MainController::Makeup() const
             return std::nullopt;
         return *label.Caption();
     };
-    const MakeupChoices choices{
-        caption(c_.BaseLabel),     caption(c_.MestoLabel),  caption(c_.ExpLabel),
-        caption(c_.PowerLabel),    caption(c_.PeriodLabel), caption(c_.SrokLabel),
-        c_.KbmBox.SelectedIndex(), c_.NoLimit.Checked(),    c_.KnBox.Checked()};
+    // The captions in the order of the choices, as MakeupChoices holds them.
+#define OSAGO_MAKEUP_CAPTION(button, label) caption(c_.label),
+    const MakeupChoices choices{OSAGO_CHOICES(OSAGO_MAKEUP_CAPTION) c_.KbmBox.SelectedIndex(),
+                                c_.NoLimit.Checked(), c_.KnBox.Checked()};
+#undef OSAGO_MAKEUP_CAPTION
     return PremiumMakeup(result_, state_, Regime(), choices, separator_());
 }
 
