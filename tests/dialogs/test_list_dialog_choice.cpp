@@ -47,7 +47,8 @@ private slots:
     // Every list dialog has its row in DefaultChoices.
     void everyDialogHasItsDefaultChoice()
     {
-        QCOMPARE(MissingDialogs(DefaultChoices), std::string());
+        const std::string missing = MissingDialogs(DefaultChoices);
+        QVERIFY2(missing.empty(), ("no default choice written for " + missing).c_str());
     }
 
     void acceptsDefaultRow_data()

@@ -60,7 +60,11 @@ private slots:
     void cleanup() { QVERIFY(NoListDialogLeft()); }
 
     // Every list dialog has its row in Looks.
-    void everyDialogHasItsLook() { QCOMPARE(MissingDialogs(Looks), std::string()); }
+    void everyDialogHasItsLook()
+    {
+        const std::string missing = MissingDialogs(Looks);
+        QVERIFY2(missing.empty(), ("no look written for " + missing).c_str());
+    }
 
     void appearance_data()
     {
