@@ -8,8 +8,11 @@
 // - opening the dialog up to its first painted frame, against a bare dialog
 //   with a table view over the file's bytes read into fresh memory, opened the
 //   same way; with the resident memory each opening adds;
-// - the first filter after an opening, which builds the filter data, against
-//   the same pass over the names.
+// - the first letter after an opening, against the same pass over the names:
+//   as a user types it, once the filter's data has been built in the idle
+//   time after the first paint (how long after is a counter), and at once at
+//   the first paint, building the data within the keystroke; with the memory
+//   the data adds against the names' own bytes.
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -37,6 +40,7 @@
 #include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
 #include "dialogs/territory_filter.h"
+#include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
 #include "engine/number_text.h"
 #include "support/territory_list.h"
@@ -199,7 +203,7 @@ QString Utf8(const char* text)
 void FilterSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"records", "step"});
-    for (int records : {1000, 10000, 150000})
+    for (int records : {1000, 10000, 150000, 3000000})
         for (int step = 0; step < static_cast<int>(Steps.size()); ++step)
             b->Args({records, step});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -211,8 +215,31 @@ void OpenSizes(benchmark::internal::Benchmark* b)
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// Runs the event loop until the dialog's filter has ended, then, when
+// `paint`, until the list has painted after the last change of its rows
+// (`watch` is reset at each). False when either never comes.
+bool Finish(const TfrmSelCity& dialog, PaintWatch& watch, bool paint)
+{
+    const auto* model = static_cast<const TerritoryModel*>(dialog.SelList->model());
+    const auto start = Clock::now();
+    while (model->Filtering()) {
+        if (Since(start) > 60)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return !paint || watch.Wait();
+}
+
+// Notes each change of the dialog's rows, after which the list must paint again.
+void WatchResets(const TfrmSelCity& dialog, PaintWatch& watch)
+{
+    QObject::connect(dialog.SelList->model(), &QAbstractItemModel::modelReset, dialog.SelList,
+                     [&watch] { watch.Reset(); });
+}
+
 // One step with the dialog shown: the old text is put back and painted
-// outside the timing, then the new text is set, which runs FilterChange.
+// outside the timing, then the new text is set, which runs FilterChange, and
+// the filter is let run to its end.
 void FilterStep(benchmark::State& state, bool withPaint)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
@@ -224,16 +251,18 @@ void FilterStep(benchmark::State& state, bool withPaint)
         state.SkipWithError("the dialog never painted");
         return;
     }
+    WatchResets(dialog, watch);
     const QString before = Utf8(step.Before);
     const QString key = Utf8(step.Key);
     for (auto _ : state) {
         dialog.Filter->setText(before);
         watch.Reset();
-        watch.Wait();
+        Finish(dialog, watch, true);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);  // the keys' turn ends
         watch.Reset();
         const auto start = Clock::now();
         dialog.Filter->setText(key);
-        if (withPaint && !watch.Wait()) {
+        if (!Finish(dialog, watch, withPaint)) {
             state.SkipWithError("the list never painted after the step");
             break;
         }
@@ -399,68 +428,144 @@ void BM_ResetFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ResetFloor)->Apply(FilterSizes);
 
-// The first filter after an opening, which builds the upper-cased names and
-// the marks, up to the repainted list; the opening is outside the timing.
-void BM_FirstFilter(benchmark::State& state)
+// The bytes of all names, as the filter's upper-cased copy holds them.
+double NameMiB(const std::filesystem::path& file)
+{
+    const TerritoryRecords read = ReadTerritoryFile(file);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        bytes += read.Name(i).size();
+    return double(bytes) / (1 << 20);
+}
+
+// The first letter after an opening, up to the repainted list when `paint`;
+// the opening is outside the timing. When `idle`, the event loop runs after
+// the first paint until the filter's data is built, as it does while the user
+// reads the list, and the letter comes then; else at once.
+void FirstLetterAfterOpening(benchmark::State& state, bool idle)
 {
     const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    const bool paint = state.range(1) != 0;
+    double readySeconds = 0;
+    double addedKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto dialog = std::make_unique<TfrmSelCity>(file);
-        PaintWatch watch(dialog->SelList->viewport());
+        auto watch = std::make_unique<PaintWatch>(dialog->SelList->viewport());
         dialog->show();
-        watch.Wait();
-        watch.Reset();
+        watch->Wait();
+        WatchResets(*dialog, *watch);
+        const long before = ResidentKiB();
+        const auto painted = Clock::now();
+        const auto* model = static_cast<const TerritoryModel*>(dialog->SelList->model());
+        while (idle && !model->FilterPrepared() && Since(painted) < 30)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        readySeconds += Since(painted);
+        watch->Reset();
         state.ResumeTiming();
         const auto start = Clock::now();
         dialog->Filter->setText(Utf8("м"));
-        if (!watch.Wait()) {
-            state.SkipWithError("the list never painted after the first filter");
+        if (!Finish(*dialog, *watch, paint)) {
+            state.SkipWithError("the list never painted after the first letter");
             break;
         }
         state.SetIterationTime(Since(start));
+        state.PauseTiming();
+        addedKiB += double(ResidentKiB() - before);
+        watch.reset();
+        dialog.reset();
+        state.ResumeTiming();
     }
+    state.counters["ready_ms"] =
+        benchmark::Counter(readySeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["added_MiB"] =
+        benchmark::Counter(addedKiB / 1024, benchmark::Counter::kAvgIterations);
+    state.counters["names_MiB"] = NameMiB(file);
 }
-BENCHMARK(BM_FirstFilter)
-    ->ArgName("records")
-    ->Arg(10000)
-    ->Arg(150000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void FirstLetterSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"records", "paint"});
+    for (int records : {10000, 150000, 3000000})
+        for (int paint : {0, 1})
+            b->Args({records, paint});
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void BM_FirstFilter(benchmark::State& state)
+{
+    FirstLetterAfterOpening(state, true);
+}
+BENCHMARK(BM_FirstFilter)->Apply(FirstLetterSizes);
+
+void BM_FirstFilterAtOnce(benchmark::State& state)
+{
+    FirstLetterAfterOpening(state, false);
+}
+BENCHMARK(BM_FirstFilterAtOnce)->Apply(FirstLetterSizes);
 
 std::vector<Ratio> Ratios()
 {
     std::vector<Ratio> ratios;
-    for (const char* size : {"1000", "10000", "150000"}) {
+    for (const char* size : {"1000", "10000", "150000", "3000000"}) {
         const std::string records = std::string("records:") + size;
-        const bool target = std::strcmp(size, "150000") == 0;
+        const bool target = std::strcmp(size, "150000") == 0 || std::strcmp(size, "3000000") == 0;
         for (std::size_t s = 0; s < Steps.size(); ++s) {
             const std::string args = records + "/step:" + std::to_string(s);
             const Step& step = Steps[s];
             const std::string label =
                 std::string("filter ") + size + " \"" + step.Before + "\" -> \"" + step.Key + "\"";
-            const std::string floor = step.Kind == Shortens ? "BM_ResetFloor/" : "BM_FilterFloor/";
-            const double max = target && step.Kind != FirstLetter ? 1.5 : 0;
-            ratios.push_back({label + ", painted",
-                              {"BM_FilterStepPainted/" + args},
-                              {floor + args},
+            const bool searches = step.Kind == Extends;
+            const double max = !target ? 0 : searches ? 1.3 : step.Kind == Shortens ? 1.5 : 0;
+            if (step.Kind == Shortens) {
+                ratios.push_back({label + ", painted, against a bare table's reset",
+                                  {"BM_FilterStepPainted/" + args},
+                                  {"BM_ResetFloor/" + args},
+                                  max,
+                                  0,
+                                  {}});
+                continue;
+            }
+            ratios.push_back({label + ", against the pass",
+                              {"BM_FilterStep/" + args},
+                              {"BM_FilterFloor/" + args},
                               max,
                               0,
                               {}});
-            ratios.push_back(
-                {"  without the paint", {"BM_FilterStep/" + args}, {floor + args}, 0, 0, {}});
-            if (step.Kind != Shortens)
-                ratios.push_back({"  painted, against the pass plus a bare repaint",
-                                  {"BM_FilterStepPainted/" + args},
-                                  {"BM_FilterFloor/" + args, "BM_ResetFloor/" + args},
-                                  0,
-                                  0,
-                                  {}});
+            ratios.push_back({"  painted, against the pass plus a bare repaint",
+                              {"BM_FilterStepPainted/" + args},
+                              {"BM_FilterFloor/" + args, "BM_ResetFloor/" + args},
+                              max,
+                              0,
+                              {}});
         }
+    }
+    for (const char* size : {"10000", "150000", "3000000"}) {
+        const std::string records = std::string("records:") + size;
+        const std::string floor = "BM_FilterFloor/" + records + "/step:0";
+        const double max = std::strcmp(size, "10000") == 0 ? 0 : 1.5;
+        ratios.push_back({std::string("first letter after opening ") + size + ", against the pass",
+                          {"BM_FirstFilter/" + records + "/paint:0"},
+                          {floor},
+                          max,
+                          0,
+                          {}});
+        ratios.push_back({"  painted, against the pass plus a bare repaint",
+                          {"BM_FirstFilter/" + records + "/paint:1"},
+                          {floor, "BM_ResetFloor/" + records + "/step:0"},
+                          max,
+                          0,
+                          {}});
+        ratios.push_back({"  at the first paint, the data built in the keystroke",
+                          {"BM_FirstFilterAtOnce/" + records + "/paint:0"},
+                          {floor},
+                          0,
+                          0,
+                          {}});
     }
     for (const char* size : {"300", "10000", "150000"}) {
         const std::string records = std::string("records:") + size;
-        const double max = std::strcmp(size, "300") == 0 ? 1.2
+        const double max = std::strcmp(size, "300") == 0 ? 1.1
             : std::strcmp(size, "150000") == 0           ? 1.5
                                                          : 0;
         ratios.push_back({std::string("open ") + size + " to the first paint",
@@ -469,13 +574,6 @@ std::vector<Ratio> Ratios()
                           max,
                           0,
                           {}});
-        if (std::strcmp(size, "300") != 0)
-            ratios.push_back({std::string("  first filter after opening ") + size,
-                              {"BM_FirstFilter/" + records},
-                              {"BM_FilterFloor/" + records + "/step:0"},
-                              0,
-                              0,
-                              {}});
     }
     return ratios;
 }

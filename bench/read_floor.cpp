@@ -17,7 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
-FreshBytes::FreshBytes(const std::filesystem::path& file)
+FreshBytes::FreshBytes(const std::filesystem::path& file, bool hugePages)
 {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
@@ -30,6 +30,10 @@ FreshBytes::FreshBytes(const std::filesystem::path& file)
     // Straight from the system, never a warm heap block that an earlier
     // iteration has faulted in already.
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+#ifdef MADV_HUGEPAGE
+    if (p != MAP_FAILED && hugePages)
+        madvise(p, size, MADV_HUGEPAGE);
+#endif
     if (p != MAP_FAILED) {
         const ssize_t got = read(fd, p, size);
         if (got == static_cast<ssize_t>(size)) {
@@ -51,13 +55,13 @@ FreshBytes::~FreshBytes()
         munmap(bytes_, mapped_);
 }
 
-void RunReadFloor(benchmark::State& state)
+void RunReadFloor(benchmark::State& state, bool hugePages)
 {
     const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         std::optional<FreshBytes> bytes;
         const auto start = Clock::now();
-        bytes.emplace(file);
+        bytes.emplace(file, hugePages);
         benchmark::DoNotOptimize(bytes->data());
         benchmark::ClobberMemory();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -69,4 +73,20 @@ void RunReadFloor(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations()
                             * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+
+void RunReleaseFloor(benchmark::State& state, bool hugePages)
+{
+    const auto& file = Territories().File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::optional<FreshBytes> bytes;
+        bytes.emplace(file, hugePages);
+        if (!bytes->ok()) {
+            state.SkipWithError("cannot read the generated file");
+            break;
+        }
+        const auto start = Clock::now();
+        bytes.reset();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
 }

@@ -10,7 +10,8 @@
 // Empty on failure.
 class FreshBytes {
 public:
-    explicit FreshBytes(const std::filesystem::path& file);
+    // In huge pages where the kernel offers them when `hugePages`.
+    explicit FreshBytes(const std::filesystem::path& file, bool hugePages = false);
     ~FreshBytes();
     FreshBytes(const FreshBytes&) = delete;
     FreshBytes& operator=(const FreshBytes&) = delete;
@@ -28,4 +29,6 @@ private:
 // The floor of loading a territory file: open, size, one read call into fresh
 // memory, close. Times one such read of the generated file of state.range(0)
 // records per iteration (manual time); the memory is given back outside the timing.
-void RunReadFloor(benchmark::State& state);
+void RunReadFloor(benchmark::State& state, bool hugePages = false);
+// Giving such bytes back: the time of the unmapping alone, per iteration.
+void RunReleaseFloor(benchmark::State& state, bool hugePages = false);

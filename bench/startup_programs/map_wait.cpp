@@ -92,7 +92,13 @@ int main(int argc, char** argv)
     const int settleMs = std::atoi(argv[1]);
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXConnectionLost);
+    // The server resets when the program of the run before leaves, and turns
+    // away a connection that comes meanwhile: asked again a few times.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; !display && attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) {
         std::fprintf(stderr, "map_wait: cannot open the display\n");
         return 2;

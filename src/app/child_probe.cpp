@@ -37,11 +37,30 @@ ChildProbe::ChildProbe(Probe probe, const std::string& target)
         close(ends[0]);
     else
         answer_ = ends[0];
+    started_ = answer_ >= 0;
 }
 
 ChildProbe::~ChildProbe()
 {
     End();
+}
+
+ChildProbe::Result ChildProbe::Take()
+{
+    if (!started_)
+        return Result::Yes;
+    if (answer_ < 0)
+        return Result::No;
+    pollfd ready{answer_, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0)
+        return Result::NoAnswer;
+    char answer = 0;
+    ssize_t got;
+    do
+        got = read(answer_, &answer, 1);
+    while (got < 0 && errno == EINTR);
+    End();
+    return got == 1 && answer == 'y' ? Result::Yes : Result::No;
 }
 
 ChildProbe::Result ChildProbe::Await(std::chrono::steady_clock::time_point deadline)

@@ -8,8 +8,7 @@
 
 // A question that may never be answered (does this server talk?), asked in a
 // short-lived child process so that the program itself neither blocks nor
-// starts a thread. The child starts with the object; Await waits for its
-// answer until a deadline and then ends it.
+// starts a thread. The child starts with the object and is ended with it.
 class ChildProbe {
 public:
     using Probe = bool (*)(const std::string& target);
@@ -25,9 +24,16 @@ public:
     // started the question stays open for the caller to leave alone: Yes.
     Result Await(std::chrono::steady_clock::time_point deadline);
 
+    // For a caller that polls several questions at once: the descriptor that
+    // becomes readable with the answer (-1 once there is none to wait for),
+    // and the answer once it is readable (NoAnswer while it is not).
+    int Descriptor() const { return answer_; }
+    Result Take();
+
 private:
     void End();
 
     pid_t child_ = -1;
     int answer_ = -1;
+    bool started_ = false;
 };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The program's own keyboard layout service. The desktop's layout is shared by
-// every program and is left alone; the layout loaded here is put in force for
-// this program only, by remapping the keys that reach its widgets.
+// The keyboard layout service as start-up calls it. On Windows it is the
+// system's own (LoadKeyboardLayoutW), with the program's key-place layer only
+// where the Russian layout does not type Cyrillic; elsewhere the desktop's
+// layout is shared by every program and is left alone, and the layout loaded
+// here is put in force for this program only, by remapping the keys that reach
+// its widgets.
 
 using KeyboardLayoutHandle = const void*;
 
@@ -11,10 +14,12 @@ using KeyboardLayoutHandle = const void*;
 inline constexpr int KeyboardLayoutNameLength = 9;
 // Makes the loaded layout the active one.
 inline constexpr unsigned KeyboardLayoutActivate = 1;
-// "00000419", the Russian layout (language 0419): the only one this program has.
+// "00000419", the Russian layout (language 0419).
 inline constexpr char RussianKeyboardLayout[] = "00000419";
 
 // Loads the layout named by `layoutName` and, with KeyboardLayoutActivate, puts it
 // in force: at once if the application object exists, else as soon as it has been
-// made. Returns null for a layout this program does not have, and changes nothing then.
-KeyboardLayoutHandle LoadKeyboardLayoutA(const char* layoutName, unsigned flags);
+// made. Outside Windows the Russian layout is the only one there is: any other
+// name gives null and changes nothing. On Windows the result is the system's
+// (LoadKeyboardLayoutW's), and start-up does not look at it.
+KeyboardLayoutHandle LoadProgramKeyboardLayout(const char* layoutName, unsigned flags);

@@ -6,54 +6,54 @@
 namespace {
 
 struct PlaceChars {
-    quint32 ScanCode;
+    quint32 Place;  // the PC scan code (set 1) of the key
     char16_t Plain;
     char16_t Shifted;
 };
 
-// xkb keycodes of a PC keyboard and what the Russian layout puts on them.
+// The keys of a PC keyboard by their scan codes and what the Russian layout puts on them.
 // clang-format off
 constexpr PlaceChars RussianPlaces[] = {
-    {49, u'ё', u'Ё'},  // `
-    {11, 0,    u'"'},  // 2; unshifted it stays
-    {12, 0,    u'№'},  // 3; unshifted it stays
-    {13, 0,    u';'},  // 4; unshifted it stays
-    {15, 0,    u':'},  // 6; unshifted it stays
-    {16, 0,    u'?'},  // 7; unshifted it stays
-    {24, u'й', u'Й'},  // q
-    {25, u'ц', u'Ц'},  // w
-    {26, u'у', u'У'},  // e
-    {27, u'к', u'К'},  // r
-    {28, u'е', u'Е'},  // t
-    {29, u'н', u'Н'},  // y
-    {30, u'г', u'Г'},  // u
-    {31, u'ш', u'Ш'},  // i
-    {32, u'щ', u'Щ'},  // o
-    {33, u'з', u'З'},  // p
-    {34, u'х', u'Х'},  // [
-    {35, u'ъ', u'Ъ'},  // ]
-    {38, u'ф', u'Ф'},  // a
-    {39, u'ы', u'Ы'},  // s
-    {40, u'в', u'В'},  // d
-    {41, u'а', u'А'},  // f
-    {42, u'п', u'П'},  // g
-    {43, u'р', u'Р'},  // h
-    {44, u'о', u'О'},  // j
-    {45, u'л', u'Л'},  // k
-    {46, u'д', u'Д'},  // l
-    {47, u'ж', u'Ж'},  // ;
-    {48, u'э', u'Э'},  // '
-    {51, 0,    u'/'},  // backslash; unshifted it stays
-    {52, u'я', u'Я'},  // z
-    {53, u'ч', u'Ч'},  // x
-    {54, u'с', u'С'},  // c
-    {55, u'м', u'М'},  // v
-    {56, u'и', u'И'},  // b
-    {57, u'т', u'Т'},  // n
-    {58, u'ь', u'Ь'},  // m
-    {59, u'б', u'Б'},  // ,
-    {60, u'ю', u'Ю'},  // .
-    {61, u'.', u','},  // /
+    {0x29, u'ё', u'Ё'},  // `
+    {0x03, 0,    u'"'},  // 2; unshifted it stays
+    {0x04, 0,    u'№'},  // 3; unshifted it stays
+    {0x05, 0,    u';'},  // 4; unshifted it stays
+    {0x07, 0,    u':'},  // 6; unshifted it stays
+    {0x08, 0,    u'?'},  // 7; unshifted it stays
+    {0x10, u'й', u'Й'},  // q
+    {0x11, u'ц', u'Ц'},  // w
+    {0x12, u'у', u'У'},  // e
+    {0x13, u'к', u'К'},  // r
+    {0x14, u'е', u'Е'},  // t
+    {0x15, u'н', u'Н'},  // y
+    {0x16, u'г', u'Г'},  // u
+    {0x17, u'ш', u'Ш'},  // i
+    {0x18, u'щ', u'Щ'},  // o
+    {0x19, u'з', u'З'},  // p
+    {0x1A, u'х', u'Х'},  // [
+    {0x1B, u'ъ', u'Ъ'},  // ]
+    {0x1E, u'ф', u'Ф'},  // a
+    {0x1F, u'ы', u'Ы'},  // s
+    {0x20, u'в', u'В'},  // d
+    {0x21, u'а', u'А'},  // f
+    {0x22, u'п', u'П'},  // g
+    {0x23, u'р', u'Р'},  // h
+    {0x24, u'о', u'О'},  // j
+    {0x25, u'л', u'Л'},  // k
+    {0x26, u'д', u'Д'},  // l
+    {0x27, u'ж', u'Ж'},  // ;
+    {0x28, u'э', u'Э'},  // '
+    {0x2B, 0,    u'/'},  // backslash; unshifted it stays
+    {0x2C, u'я', u'Я'},  // z
+    {0x2D, u'ч', u'Ч'},  // x
+    {0x2E, u'с', u'С'},  // c
+    {0x2F, u'м', u'М'},  // v
+    {0x30, u'и', u'И'},  // b
+    {0x31, u'т', u'Т'},  // n
+    {0x32, u'ь', u'Ь'},  // m
+    {0x33, u'б', u'Б'},  // ,
+    {0x34, u'ю', u'Ю'},  // .
+    {0x35, u'.', u','},  // /
 };
 // clang-format on
 
@@ -81,8 +81,10 @@ constexpr char16_t RussianOfLatin[] = u"фисвуапршолдьтщзйкые
 
 QChar RussianCharForScanCode(quint32 scanCode, bool shifted)
 {
+    if (scanCode < NativeScanCodeOffset)
+        return {};
     for (const PlaceChars& place : RussianPlaces)
-        if (place.ScanCode == scanCode)
+        if (place.Place + NativeScanCodeOffset == scanCode)
             return QChar(shifted ? place.Shifted : place.Plain);
     return {};
 }

@@ -9,8 +9,16 @@
 // known: the letter keys, the punctuation keys that carry letters there, and the
 // shifted digits and slashes it reassigns. Anything else gives a null QChar.
 
-// By the keyboard's own code of the key (the X11/xkb keycode, evdev code + 8),
-// which names the place whatever layout the desktop has.
+// The keyboard's own code of a key, as key events carry it, names its place
+// whatever layout the desktop has: on Windows it is the PC scan code itself; on
+// X11 and Wayland the xkb keycode, Linux's code of the key (that scan code) + 8.
+#if defined(Q_OS_WIN)
+inline constexpr quint32 NativeScanCodeOffset = 0;
+#else
+inline constexpr quint32 NativeScanCodeOffset = 8;
+#endif
+
+// By the keyboard's own code of the key (QKeyEvent::nativeScanCode).
 QChar RussianCharForScanCode(quint32 scanCode, bool shifted);
 
 // By the Qt key of the US layout, for events that bring no native code (the

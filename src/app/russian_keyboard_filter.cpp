@@ -34,7 +34,24 @@ QChar RussianChar(const QKeyEvent& event)
     return RussianCharForUsKey(event.key(), shifted);
 }
 
+void InstallOnApplication()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<RussianKeyboardFilter*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    // A child of the application object: it lives exactly as long as the application.
+    app->installEventFilter(new RussianKeyboardFilter(app));
+}
+
 }  // namespace
+
+void InstallRussianKeyboardFilter()
+{
+    if (QCoreApplication::instance())
+        InstallOnApplication();
+    else
+        qAddPreRoutine(InstallOnApplication);
+}
 
 RussianKeyboardFilter::RussianKeyboardFilter(QObject* parent) : QObject(parent) {}
 

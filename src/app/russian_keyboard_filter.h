@@ -22,3 +22,7 @@ protected:
 private:
     const QKeyEvent* delivering_ = nullptr;  // the replacement now on its way
 };
+
+// Puts the filter on the application object, once: at once if the object exists,
+// else as soon as it has been made.
+void InstallRussianKeyboardFilter();

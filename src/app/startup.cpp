@@ -8,23 +8,27 @@
 #include "app/display_check.h"
 #include "app/keyboard_layout.h"
 #include "app/osago_application.h"
+#include "app/start_messages.h"
 #include "app/x11_window_names.h"
 #include "window/uMain.h"
 
-int RunCalculator(int& argc, char** argv)
+int RunCalculator(int& argc, char** argv, DisplayWait wait)
 {
     // Qt would abort with a core dump, or wait for ever; one plain line and status 1 instead.
-    const std::vector<MissingPiece> missing = MissingDisplayPieces(argc, argv, std::getenv);
-    if (!missing.empty()) {
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(missing).c_str());
+    DisplayCheck display(argc, argv, std::getenv, wait);
+    if (!display.Missing().empty()) {
+        std::fprintf(stderr, "%s\n", display.Refusal().c_str());
         return 1;
     }
-    // Put in force once the application object exists; without it the keys stay as they are.
+    StartMessages messages([&display] { return display.RefusalWhenQtFails(); });
+    // The Russian layout for this program; where it cannot be loaded the keys stay as they are.
     char layoutName[KeyboardLayoutNameLength];
     std::strcpy(layoutName, RussianKeyboardLayout);
-    LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
+    LoadProgramKeyboardLayout(layoutName, KeyboardLayoutActivate);
 
     OsagoApplication app(argc, argv);
+    messages.Started();
+    display.Release();  // Qt has its own connection now
     app.SetTitle(QString::fromUtf8(ApplicationTitle));
     // Ties the windows to the desktop entry, which carries the title for the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral(OSAGO_APP_ID));

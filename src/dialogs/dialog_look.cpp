@@ -8,8 +8,6 @@
 #include <QTableView>
 #include <QWidget>
 
-#include <algorithm>
-
 QFont DialogFont(const QWidget* dialog)
 {
     return WindowFont(Scaled(dialog, WindowFontPixels), false);
@@ -82,6 +80,11 @@ void CenterOnDesktop(QWidget* window)
     window->move(inside - knownFrame);
 }
 
+int ReportRowHeight(const QTableView& view)
+{
+    return view.fontMetrics().lineSpacing() + (view.showGrid() ? 1 : 0);
+}
+
 void UseReportView(QTableView* view, const QFont& windowFont)
 {
     QFont bold = windowFont;
@@ -102,9 +105,9 @@ void UseReportView(QTableView* view, const QFont& windowFont)
     rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    // The lists were laid out for the 13-pixel lines of "MS Sans Serif"; a
-    // stand-in face with shorter lines keeps that pitch, a larger font is not cut.
-    rows->setDefaultSectionSize(std::max(view->fontMetrics().height(), Scaled(view, 13)) + 4);
+    // A row is one line of the list's font and the grid line under it, as a
+    // report list draws its rows: so each designed list holds all its rows.
+    rows->setDefaultSectionSize(ReportRowHeight(*view));
     QHeaderView* header = view->horizontalHeader();
     header->show();
     header->setStretchLastSection(false);

@@ -27,6 +27,9 @@ void CenterOnDesktop(QWidget* window);
 
 // The report-view settings of every selection list: headers, grid, whole-row
 // single selection, no editing, no sorting, the bold form of the window font,
-// and compact rows of a fixed height (so long lists need no per-row layout).
+// and rows of ReportRowHeight, fixed (so long lists need no per-row layout).
 // The selection keeps its colour while the list has no focus.
+// One line of the view's font and the grid line under it.
+int ReportRowHeight(const QTableView& view);
+
 void UseReportView(QTableView* view, const QFont& windowFont);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/list_selection_dialog.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_look.h"
+#include "dialogs/report_list.h"
 #include "tables/table_choice.h"
 
 ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog)
@@ -47,8 +49,8 @@ bool IsEnterKey(const QKeyEvent* event)
 }
 
 ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget* parent)
-    : QDialog(parent), SelList(new QTableWidget(static_cast<int>(design.Rows.size()),
-                                                static_cast<int>(design.Columns.size()), this)),
+    : QDialog(parent), SelList(new ReportList(static_cast<int>(design.Rows.size()),
+                                              static_cast<int>(design.Columns.size()), this)),
       acceptable_(design.Acceptable), defaultRow_(design.DefaultRow),
       focusDefaultRow_(design.FocusDefaultRow)
 {
@@ -60,6 +62,8 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     setFont(DialogFont(this));
 
     SelList->setObjectName(QStringLiteral("SelList"));
+    // Heard as what it offers to choose.
+    SelList->setAccessibleName(design.Title);
     UseReportView(SelList, font());
     for (int c = 0; c < SelList->columnCount(); ++c) {
         const Qt::Alignment align = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
@@ -81,14 +85,16 @@ ListSelectionDialog::ListSelectionDialog(const ListDialogDesign& design, QWidget
     SelList->viewport()->installEventFilter(this);
     connect(SelList->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
         if (column == 0)
-            MarkCutCaptions();
+            FitCaptions();
     });
-    MarkCutCaptions();
+    FitCaptions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SelList);
-    resize(Scaled(this, design.ListArea));
+    const QSize designed = Scaled(this, design.ListArea);
+    designedWidth_ = designed.width();
+    resize(designed);
 }
 
 int ListSelectionDialog::SelectedRow() const
@@ -105,6 +111,11 @@ bool ListSelectionDialog::eventFilter(QObject* watched, QEvent* event)
         SelListDblClick();
         return true;
     }
+    if (watched == SelList && event->type() == QEvent::FontChange) {
+        // A style sheet or the desktop may give the list another font.
+        SelList->verticalHeader()->setDefaultSectionSize(ReportRowHeight(*SelList));
+        FitFirstColumn();
+    }
     if (watched == SelList->viewport() && event->type() == QEvent::Resize)
         FitFirstColumn();
     return QDialog::eventFilter(watched, event);
@@ -116,35 +127,44 @@ void ListSelectionDialog::FitFirstColumn()
         int others = 0;
         for (std::size_t c = 1; c < widths_.size(); ++c)
             others += widths_[c];
-        // The designed width where it fits; otherwise the captions give up what
-        // the vertical scroll bar (or a broader frame) takes, so that no
-        // horizontal scroll bar shows. Never narrower than the header's
-        // caption: below that the list scrolls.
+        // The designed width at the designed size, and what the user adds to
+        // the dialog's width beyond it; the captions give up what the vertical
+        // scroll bar (or a broader frame) takes, so that no horizontal scroll
+        // bar shows. Never narrower than the header's caption: below that the
+        // list scrolls.
         const int floor = SelList->horizontalHeader()->sectionSizeHint(0);
         const int left = SelList->viewport()->width() - others;
-        SelList->setColumnWidth(0, std::min(widths_.front(), std::max(floor, left)));
+        const int wanted = widths_.front() + std::max(0, width() - designedWidth_);
+        SelList->setColumnWidth(0, std::max(floor, std::min(wanted, left)));
     }
-    MarkCutCaptions();  // also after a change of font
+    FitCaptions();  // also after a change of font
 }
 
-bool ListSelectionDialog::CaptionIsCut(int row) const
+int ListSelectionDialog::CaptionTextRoom() const
 {
-    const QTableWidgetItem* item = SelList->item(row, 0);
-    if (!item)
-        return false;
     // The room the view gives the text: the cell less its grid line and the
     // item's text margins.
     const int grid = SelList->showGrid() ? 1 : 0;
     const int margin =
         SelList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, SelList) + 1;
-    const int room = SelList->columnWidth(0) - grid - 2 * margin;
-    return SelList->fontMetrics().horizontalAdvance(item->text()) > room;
+    return SelList->columnWidth(0) - grid - 2 * margin;
 }
 
-void ListSelectionDialog::MarkCutCaptions()
+void ListSelectionDialog::FitCaptions()
 {
+    // A caption wider than its column gets a narrower stretch of the list's
+    // font, then a smaller size, as the window's captions do; one that fits at
+    // no size shows whole in the row's tool tip.
+    const int room = CaptionTextRoom();
     for (int r = 0; r < SelList->rowCount(); ++r) {
-        const QString tip = CaptionIsCut(r) ? SelList->item(r, 0)->text() : QString();
+        QTableWidgetItem* caption = SelList->item(r, 0);
+        if (!caption)
+            continue;
+        const QFont font = NarrowedToFit(SelList->font(), caption->text(), room);
+        if (caption->font() != font)
+            caption->setFont(font);
+        const bool cut = QFontMetrics(font).horizontalAdvance(caption->text()) > room;
+        const QString tip = cut ? caption->text() : QString();
         for (int c = 0; c < SelList->columnCount(); ++c)
             if (QTableWidgetItem* item = SelList->item(r, c))
                 item->setToolTip(tip);

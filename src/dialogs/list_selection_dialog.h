@@ -53,9 +53,12 @@ ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog);
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.
-// The first column narrows below its width where the vertical scroll bar needs
-// the room, so that the further columns (the numbers) are never cut; a row whose
-// caption does not fit its column then carries the caption as its tool tip.
+// Each row is one line of the list's font high, so that the designed list shows
+// every row. The first column takes what the user adds to the dialog's width,
+// and narrows below its width where the vertical scroll bar needs the room, so
+// that the further columns (the numbers) are never cut. A caption wider than its
+// column gets a narrower font; one that fits at no size carries the caption as
+// the row's tool tip.
 class ListSelectionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -77,10 +80,11 @@ private:
     void SelListDblClick();
     bool SelListKeyDown(const QKeyEvent* event);  // true when the key is used up
     void FitFirstColumn();
-    bool CaptionIsCut(int row) const;
-    void MarkCutCaptions();
+    int CaptionTextRoom() const;
+    void FitCaptions();
 
     std::vector<int> widths_;  // the designed column widths, scaled
+    int designedWidth_ = 0;    // the dialog's, scaled
     std::vector<bool> acceptable_;
     int defaultRow_;
     bool focusDefaultRow_;

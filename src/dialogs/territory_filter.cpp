@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -72,7 +73,8 @@ struct TerritoryFilter::Change {
 TerritoryFilter::TerritoryFilter(const TerritoryRecords& records, std::size_t maxKeptRows,
                                  RoomReading room)
     : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX)),
-      maxKeptRows_(maxKeptRows), room_(room ? room : [] { return MemoryRoom(); })
+      maxKeptRows_(maxKeptRows), room_(room ? room : [] { return MemoryRoom(); }),
+      roomGiven_(room != nullptr)
 {}
 
 TerritoryFilter::~TerritoryFilter() = default;
@@ -96,7 +98,7 @@ void TerritoryFilter::Start(const std::string& text, const std::optional<std::st
                 const std::size_t most = k > 0 ? levels_[k - 1].rows.size() : count_;
                 if (keptRows_ + most > maxKeptRows_)
                     k = DropSpareLevels(k);
-                change->base = k > 0 ? &levels_[k - 1].rows : nullptr;
+                change->base = k > 0 && !PassBeatsRows(most) ? &levels_[k - 1].rows : nullptr;
                 // Taken at once, so that the scan never grows it.
                 change->room = std::min(most, maxKeptRows_ - std::min(maxKeptRows_, keptRows_));
                 ReserveRows(*change);
@@ -158,6 +160,26 @@ bool TerritoryFilter::Work(std::chrono::steady_clock::duration budget) noexcept
     return pending_->done;
 }
 
+bool TerritoryFilter::Prepare(std::chrono::steady_clock::duration budget) noexcept
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (!BuildStep()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+    return true;
+}
+
+bool TerritoryFilter::PassBeatsRows(std::size_t rows) const
+{
+    // A row of a shorter text is looked up where it lies, a cache miss or two
+    // in names spread over megabytes, and one search each; one search through
+    // all names streams them. Measured with the caches shared with other
+    // work, a row costs about as much as this many bytes of the pass.
+    constexpr std::size_t RowBytes = 256;
+    return sized_ && !direct_ && built_ == count_ && rows > nameBytes_ / RowBytes;
+}
+
 void TerritoryFilter::Commit() noexcept
 {
     if (!pending_ || !pending_->done)
@@ -203,27 +225,37 @@ std::size_t TerritoryFilter::RecordAt(std::size_t row) const
     return levels_.empty() ? row : levels_.back().rows[row];
 }
 
+bool TerritoryFilter::SizeStep() noexcept
+{
+    const std::size_t end = std::min(count_, built_ + Block);
+    for (; built_ < end; ++built_)
+        nameBytes_ += records_.Name(built_).size();
+    if (built_ < count_)
+        return false;
+    sized_ = true;
+    built_ = 0;
+    return true;
+}
+
 bool TerritoryFilter::BuildStep() noexcept
 {
     if (direct_ || (sized_ && built_ == count_))
         return true;
     if (!sized_) {
         // First the size of the names, so that the buffer is taken once, exactly.
-        const std::size_t end = std::min(count_, built_ + Block);
-        for (; built_ < end; ++built_)
-            nameBytes_ += records_.Name(built_).size();
-        if (built_ < count_)
+        if (!SizeStep())
             return false;
-        sized_ = true;
-        built_ = 0;
         if (nameBytes_ > std::numeric_limits<std::uint32_t>::max()) {
             direct_ = true;
             return true;
         }
         const std::size_t words = count_ + 1 + (count_ + nameBytes_ + 3) / 4;
         // Only a speed-up: taken when it leaves most of the room there is, as
-        // no fail tells of a memory cgroup's limit before the kill.
-        if (words * sizeof(std::uint32_t) > room_() / 2) {
+        // no fail tells of a memory cgroup's limit before the kill. Data this
+        // small cannot be what tips the process over, so the room is not read.
+        constexpr std::size_t SmallData = std::size_t(4) << 20;
+        const bool small = !roomGiven_ && words * sizeof(std::uint32_t) <= SmallData;
+        if (!small && words * sizeof(std::uint32_t) > room_() / 2) {
             direct_ = true;
             return true;
         }
@@ -238,18 +270,41 @@ bool TerritoryFilter::BuildStep() noexcept
         starts_[0] = 0;
         return count_ == 0;
     }
-    // Then one pass that upper-cases each name into place and marks the others.
-    const std::string_view other = UpperOther();
+    // Then one pass that upper-cases each name into place, and one search for
+    // the others through the block of names just written, still in the cache.
+    const std::size_t from = built_;
     const std::size_t end = std::min(count_, built_ + Block);
     for (; built_ < end; ++built_) {
         const std::string_view name = records_.Name(built_);
-        char* upper = names_ + starts_[built_];
-        UpperCopy(name, upper);
+        UpperCopy(name, names_ + starts_[built_]);
         starts_[built_ + 1] = starts_[built_] + static_cast<std::uint32_t>(name.size());
-        others_[built_] =
-            std::string_view(upper, name.size()).find(other) != std::string_view::npos;
     }
+    MarkOthers(from, end);
     return built_ == count_;
+}
+
+void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
+{
+    std::fill(others_ + from, others_ + to, 0);
+    const std::string_view other = UpperOther();
+    const std::string_view names(names_, starts_[to]);
+    std::size_t i = from;
+    for (std::size_t at = starts_[from];;) {
+        const std::size_t hit = names.find(other, at);
+        if (hit == std::string_view::npos)
+            return;
+        while (starts_[i + 1] <= hit)
+            ++i;
+        // A hit that runs into the next name is none; search on from its second byte.
+        if (hit + other.size() <= starts_[i + 1]) {
+            others_[i] = 1;
+            at = starts_[++i];
+            if (i == to)
+                return;
+        } else {
+            at = hit + 1;
+        }
+    }
 }
 
 void TerritoryFilter::ScanStep() noexcept
@@ -281,7 +336,8 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
                 Found(i);
         return;
     }
-    // One search through the names of the block laid end to end.
+    // One search through the names of the block laid end to end; between two
+    // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
     const std::string_view names(names_, starts_[to]);
     std::size_t i = from;
@@ -289,11 +345,9 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
         std::size_t hit = names.find(key, starts_[i]);
         if (hit == std::string_view::npos)
             hit = names.size();
-        while (i < to && starts_[i + 1] <= hit) {
-            if (others_[i])
-                Found(i);
-            ++i;
-        }
+        const std::size_t holder = NameAt(hit, i, to);
+        FoundOthers(i, holder);
+        i = holder;
         if (i == to)
             break;
         // A hit that runs into the next name is none; nor can this name hold
@@ -301,6 +355,32 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
         if (hit + key.size() <= starts_[i + 1] || others_[i])
             Found(i);
         ++i;
+    }
+}
+
+std::size_t TerritoryFilter::NameAt(std::size_t at, std::size_t from, std::size_t to) const
+{
+    // Hits are near one another for a common letter and far apart for a
+    // rare text: a galloping search is quick for both.
+    std::size_t low = from;
+    std::size_t step = 1;
+    while (low + step < to && starts_[low + step + 1] <= at) {
+        low += step;
+        step *= 2;
+    }
+    const std::size_t high = std::min(to, low + step);
+    const std::uint32_t* end = std::upper_bound(starts_ + low + 1, starts_ + high + 1, at);
+    return static_cast<std::size_t>(end - starts_) - 1;
+}
+
+void TerritoryFilter::FoundOthers(std::size_t from, std::size_t to)
+{
+    while (from < to) {
+        const void* mark = std::memchr(others_ + from, 1, to - from);
+        if (!mark)
+            return;
+        from = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - others_);
+        Found(from++);
     }
 }
 

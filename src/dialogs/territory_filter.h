@@ -54,6 +54,10 @@ public:
     // Goes on with the change for about `budget`; true when it can be committed.
     bool Work(std::chrono::steady_clock::duration budget) noexcept;
     bool Pending() const { return pending_ != nullptr; }
+    // Builds the filter data ahead of the first text that needs it, for about
+    // `budget`, as the event loop has time; true when it is there (or will
+    // not be: each name is then folded as it is searched).
+    bool Prepare(std::chrono::steady_clock::duration budget) noexcept;
     // Drops the change not yet committed; the rows shown stay.
     void Drop() noexcept;
     // Shows the finished change (after Work() returned true).
@@ -79,10 +83,18 @@ private:
     struct Change;
 
     bool BuildStep() noexcept;  // true when the filter data is there
+    bool SizeStep() noexcept;   // true when the names are counted
+    void MarkOthers(std::size_t from, std::size_t to);
+    // Whether searching all names costs less than the rows of a shorter text.
+    bool PassBeatsRows(std::size_t rows) const;
     void ScanStep() noexcept;
     void ScanAll(std::size_t from, std::size_t to);
     void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
     void Found(std::size_t record);
+    // The name of [from, to) that holds byte `at` of the names, `to` when none does.
+    std::size_t NameAt(std::size_t at, std::size_t from, std::size_t to) const;
+    // Finds the others among records [from, to).
+    void FoundOthers(std::size_t from, std::size_t to);
     // Frees the levels that are neither searched by a change keeping `keep`
     // levels nor shown; the levels that change keeps now.
     std::size_t DropSpareLevels(std::size_t keep);
@@ -96,6 +108,7 @@ private:
     const std::size_t maxKeptRows_;
     std::size_t keptRows_ = 0;  // row indices held by the levels
     const RoomReading room_;
+    const bool roomGiven_;
 
     // The filter data, one buffer: name offsets (count_ + 1), the "прочие" marks
     // (count_), then the upper-cased names back to back.

@@ -2,6 +2,7 @@
 #include "dialogs/territory_model.h"
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 
@@ -15,6 +16,20 @@ enum Column { NameColumn, K1Column, K2Column, ColumnCount };
 // A scan runs this long between two looks at the event queue: short enough for
 // the window to repaint and take keys smoothly.
 constexpr std::chrono::milliseconds Slice{40};
+// Building the filter's data while nothing else happens: short enough that a
+// key typed meanwhile is not kept waiting.
+constexpr std::chrono::milliseconds IdleSlice{8};
+// The first such slice waits this long after it is asked for, so that the
+// frame asked for with it is painted and shown first; no one types sooner.
+constexpr std::chrono::milliseconds IdleStart{20};
+
+// The processor time this process has used: a key's work is measured by it,
+// so that a test's keys stay one filter each however busy the machine is.
+std::chrono::nanoseconds ProcessorTime()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(double(std::clock()) / CLOCKS_PER_SEC));
+}
 
 // Only the first coefficient column is right-aligned.
 Qt::Alignment ColumnAlignment(int column)
@@ -31,10 +46,62 @@ TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string deci
 {
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &TerritoryModel::ContinueFilter);
+    turn_.setInterval(0);
+    turn_.setSingleShot(true);
+    connect(&turn_, &QTimer::timeout, this, &TerritoryModel::NextTurn);
+    connect(&prepare_, &QTimer::timeout, this, &TerritoryModel::PrepareSlice);
+}
+
+void TerritoryModel::TypeFilter(const QString& filter)
+{
+    if (waiting_ || (keyWork_ > std::chrono::nanoseconds::zero() && keyWork_ >= slice_)) {
+        waiting_ = filter;
+        turn_.start();
+        return;
+    }
+    const auto start = ProcessorTime();
+    ApplyFilter(filter);
+    keyWork_ += ProcessorTime() - start;
+    if (!turn_.isActive())
+        turn_.start();
+}
+
+void TerritoryModel::ApplyWaitingFilter()
+{
+    if (!waiting_)
+        return;
+    const QString text = std::move(*waiting_);
+    waiting_.reset();
+    const auto start = ProcessorTime();
+    ApplyFilter(text);
+    keyWork_ += ProcessorTime() - start;
+}
+
+void TerritoryModel::NextTurn()
+{
+    keyWork_ = std::chrono::nanoseconds::zero();
+    if (waiting_) {
+        ApplyWaitingFilter();
+        turn_.start();  // keys queued meanwhile are measured against this one
+    }
+}
+
+void TerritoryModel::PrepareFilter()
+{
+    prepare_.start(IdleStart);
+}
+
+void TerritoryModel::PrepareSlice()
+{
+    if (filter_.Prepare(IdleSlice))
+        prepare_.stop();
+    else if (prepare_.interval() != 0)
+        prepare_.setInterval(0);  // then one slice after another as the loop comes round
 }
 
 void TerritoryModel::ApplyFilter(const QString& filter)
 {
+    waiting_.reset();  // this text is newer
     const std::string text = filter.toStdString();
     if (!filter_.Pending() && text == filter_.ShownText())
         return;  // already shown: the opening's empty filter costs nothing
@@ -49,6 +116,10 @@ void TerritoryModel::ApplyFilter(const QString& filter)
 
 void TerritoryModel::ContinueFilter()
 {
+    if (waiting_) {
+        ApplyWaitingFilter();
+        return;
+    }
     if (!filter_.Pending())
         return;
     if (!filter_.Work(slice_)) {
@@ -69,6 +140,10 @@ void TerritoryModel::Show()
 void TerritoryModel::StopFilter()
 {
     slices_.stop();
+    turn_.stop();
+    prepare_.stop();
+    waiting_.reset();
+    keyWork_ = std::chrono::nanoseconds::zero();
     filter_.Drop();
 }
 
@@ -79,7 +154,7 @@ std::size_t TerritoryModel::MatchCount() const
 
 bool TerritoryModel::Filtering() const
 {
-    return filter_.Pending();
+    return waiting_ || filter_.Pending();
 }
 
 std::size_t TerritoryModel::RecordIndex(int row) const

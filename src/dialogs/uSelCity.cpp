@@ -141,6 +141,12 @@ bool TfrmSelCity::eventFilter(QObject* watched, QEvent* event)
         if (watched == SelList)
             return SelListKeyDown(key);
     }
+    if (watched == SelList->viewport() && event->type() == QEvent::Paint && !preparing_) {
+        // Once the list is on screen, the filter's data is built while the
+        // user reads it, ready for the first letter.
+        preparing_ = true;
+        model_->PrepareFilter();
+    }
     if (watched == SelList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         SelListDblClick();
         return true;
@@ -201,12 +207,16 @@ void TfrmSelCity::FormActivate()
 
 void TfrmSelCity::FilterChange()
 {
-    FillRows();
+    model_->TypeFilter(Filter->text());
     SelectFirstRow();
 }
 
 bool TfrmSelCity::FilterKeyDown(const QKeyEvent* event)
 {
+    // A key that acts on the rows finds them as the text stands, as after
+    // keys taken one by one: a text still waiting behind a burst is applied.
+    if (IsEnterKey(event) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        CatchUp();
     if (IsEnterKey(event)) {
         // Used up here, so Enter presses SelButton once and not again as the default button.
         SelButton->click();
@@ -224,8 +234,15 @@ bool TfrmSelCity::SelListKeyDown(const QKeyEvent* event)
 {
     if (!IsEnterKey(event))
         return false;
+    CatchUp();
     SelButton->click();
     return true;
+}
+
+void TfrmSelCity::CatchUp()
+{
+    // Its rows come with a reset, which selects the first of them, as any text does.
+    model_->ApplyWaitingFilter();
 }
 
 void TfrmSelCity::SelListDblClick()

@@ -63,6 +63,8 @@ private:
     void SelButtonClick();
     void SelectRow(int row);
     void SelectFirstRow();
+    // Applies the filter text still waiting behind a burst of keys, if any.
+    void CatchUp();
     // The title, saying how much of the file and of the matches is shown.
     void ShowExtent();
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<TerritoryModel> model_;
     std::optional<TerritoryRecord> accepted_;
     bool activated_ = false;
+    bool preparing_ = false;
 };
 
 // Shows the dialog over `file`; on acceptance writes the chosen record's name

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "look/selection_colours.h"
+
 namespace {
 
 double Linear(double channel)
@@ -125,22 +127,32 @@ void UseTextColour(QWidget& label, const QColor& designed, double ratio, const Q
     label.setPalette(palette);
 }
 
+void UseResultColour(QWidget& label, const QColor& designed)
+{
+    const QWidget* parent = label.parentWidget();
+    const QColor face = (parent ? parent->palette() : SchemePalette(label)).color(QPalette::Window);
+    const bool lightFace = ContrastRatio(Qt::black, face) >= ContrastRatio(Qt::white, face);
+    UseTextColour(label, designed, lightFace ? LargeTextContrast : NormalTextContrast);
+}
+
 void UseReportColours(QTableView& view)
 {
     const QPalette scheme = SchemePalette(view);
-    QPalette palette = FreshPalette(view);
     const QColor text = scheme.color(QPalette::Active, QPalette::HighlightedText);
     QColor highlight = scheme.color(QPalette::Active, QPalette::Highlight);
-    // A dark scheme may keep the light one's highlight under its lighter text
-    // (Qt's GTK theme under Adwaita-dark does): the highlight is darkened, to
-    // the enhanced ratio, since the small bold text of the lists is smoothed
-    // and its strokes seldom show their full colour. The light scheme's
-    // selection stays as the desktop draws it.
-    if (IsDarkScheme(scheme))
-        highlight = Readable(highlight, text, EnhancedTextContrast);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, highlight);
-        palette.setColor(group, QPalette::HighlightedText, text);
+    // The highlight is darkened (or lightened, under dark text) until the
+    // small bold text of the lists reads on it: the strokes are smoothed and
+    // seldom show their full colour, so the pair must do better than the 4.5:1
+    // the text needs. A dark scheme may keep the light one's highlight under
+    // its lighter text (Qt's GTK theme under Adwaita-dark does), and the light
+    // scheme's own (Fusion's #308cc6 under white, 3.7:1) falls short too.
+    highlight = Readable(highlight, text,
+                         IsDarkScheme(scheme) ? EnhancedTextContrast : LightSelectionContrast);
+    auto* items = qobject_cast<SelectionColours*>(view.itemDelegate());
+    if (!items) {
+        items = new SelectionColours(&view);
+        view.setItemDelegate(items);
     }
-    view.setPalette(palette);
+    items->Use(highlight, text);
+    view.viewport()->update();
 }

@@ -19,6 +19,9 @@ inline constexpr double NormalTextContrast = 4.5;
 inline constexpr double LargeTextContrast = 3.0;
 // The enhanced ratio (WCAG AAA) for normal text.
 inline constexpr double EnhancedTextContrast = 7.0;
+// What a selected list row's colours reach under a light scheme, so that its
+// smoothed text still reads at 4.5:1 where drawn.
+inline constexpr double LightSelectionContrast = 5.5;
 
 // The WCAG contrast ratio of two colours, 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
@@ -51,6 +54,13 @@ void UseChoiceColours(QWidget& label);
 void UseTextColour(QWidget& label, const QColor& designed, double ratio,
                    const QColor& fallback = QColor());
 
-// The selection of a list keeps the active colours while the list has no focus;
-// under a dark scheme its text reads on it.
+// The premium, the number the window is for, in `designed` on its parent's
+// face. On a light face the designed colour stays wherever it reads as the
+// large text it is (the design's own green reaches 4.47:1 on the light
+// scheme's face), and is darkened to 3:1 where not; on a dark face it is
+// lightened to the ratio of normal text, 4.5:1.
+void UseResultColour(QWidget& label, const QColor& designed);
+
+// The selection of a list keeps the active colours while the list has no focus,
+// and its text reads on it under every scheme (the light one's highlight too).
 void UseReportColours(QTableView& view);

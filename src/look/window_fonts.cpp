@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 QString WindowFontFamily()
 {
@@ -49,9 +53,21 @@ QString CaptionOf(const QWidget& control)
     return {};
 }
 
+// As wide as the text is laid out when drawn, which with a synthesized
+// stretch can be a pixel wider than the font's advance.
+int DrawnWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int laidOut = line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) : 0;
+    return std::max(QFontMetrics(font).horizontalAdvance(text), laidOut);
+}
+
 bool Fits(const QFont& font, const QString& text, int room)
 {
-    return QFontMetrics(font).horizontalAdvance(text) <= room;
+    return DrawnWidth(font, text) <= room;
 }
 
 }  // namespace
@@ -81,21 +97,23 @@ int CaptionRoom(const QWidget& control)
     return control.width();
 }
 
-void FitCaption(QWidget& control)
+QFont NarrowedToFit(QFont font, const QString& text, int room)
 {
-    const QString text = CaptionOf(control);
-    const int room = CaptionRoom(control);
-    QFont font = control.font();
     if (Fits(font, text, room))
-        return;
+        return font;
     for (int stretch = QFont::Unstretched - 1; stretch >= NarrowestStretch; --stretch) {
         font.setStretch(stretch);
-        if (Fits(font, text, room)) {
-            control.setFont(font);
-            return;
-        }
+        if (Fits(font, text, room))
+            return font;
     }
     while (font.pixelSize() > SmallestPixelSize && !Fits(font, text, room))
         font.setPixelSize(font.pixelSize() - 1);
-    control.setFont(font);
+    return font;
+}
+
+void FitCaption(QWidget& control)
+{
+    const QFont font = NarrowedToFit(control.font(), CaptionOf(control), CaptionRoom(control));
+    if (font != control.font())
+        control.setFont(font);
 }

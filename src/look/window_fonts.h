@@ -21,6 +21,11 @@ inline constexpr int WindowFontPixels = 11;
 // style leaves beside the box, inside the frame, or the label's contents.
 int CaptionRoom(const QWidget& control);
 
+// The font narrowed until `text` fits `room` pixels: first the stretch, down
+// to condensed, then the size. A text that fits keeps the font as it is; one
+// that fits at no size gets the smallest.
+QFont NarrowedToFit(QFont font, const QString& text, int room);
+
 // Where a stand-in face is wider than the design's, so that the control's
 // caption would be cut, narrows the control's font until the caption fits its
 // room: first the stretch, down to condensed, then the size. A caption that

@@ -2,14 +2,16 @@
 #include "tables/memory_room.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,14 +21,29 @@ constexpr std::uint64_t NoLimit = MemorySources::NoLimit;
 // cgroup v1 writes "no limit" as the largest multiple of the page size.
 constexpr std::uint64_t V1Unlimited = std::uint64_t(1) << 62;
 
+// The files read here are a few KiB, made by the kernel at each read: one
+// read() of a buffer larger than any of them takes the whole text, where a
+// stream would cost more than the kernel's work.
 std::optional<std::string> ReadSmallFile(const Path& file)
 {
-    std::ifstream in(file);
-    if (!in)
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        // A file of the kernel gives all it has at once: a short read is its end.
+        if (static_cast<std::size_t>(n) < sizeof chunk)
+            break;
+    }
+    close(fd);
+    return text;
 }
 
 std::optional<std::uint64_t> Number(std::string_view text)
@@ -58,12 +75,16 @@ std::optional<std::uint64_t> KeyedNumber(const Path& file, std::string_view key)
     const std::optional<std::string> text = ReadSmallFile(file);
     if (!text)
         return std::nullopt;
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
         if (line.size() > key.size() && line.starts_with(key)
             && (line[key.size()] == ' ' || line[key.size()] == ':'))
-            return Number(std::string_view(line).substr(key.size() + 1));
+            return Number(line.substr(key.size() + 1));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
     }
     return std::nullopt;
 }
@@ -127,21 +148,23 @@ std::uint64_t CgroupRoom(const MemorySources& s)
     if (!text)
         return NoLimit;
     std::uint64_t room = NoLimit;
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         const std::size_t first = line.find(':');
         const std::size_t second = line.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos)
+        if (first == std::string_view::npos || second == std::string_view::npos)
             continue;
-        const std::string_view controllers =
-            std::string_view(line).substr(first + 1, second - first - 1);
-        const std::string_view path = std::string_view(line).substr(second + 1);
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        const std::string_view path = line.substr(second + 1);
         if (line.starts_with("0::")) {
             // Hybrid systems mount v2 beneath the v1 folders.
-            const bool unified = std::filesystem::exists(s.cgroups / "cgroup.controllers");
+            struct stat unified {};
+            const bool v2Root = stat((s.cgroups / "cgroup.controllers").c_str(), &unified) == 0;
             room = std::min(room,
-                            HierarchyRoom(unified ? s.cgroups : s.cgroups / "unified", path, true));
+                            HierarchyRoom(v2Root ? s.cgroups : s.cgroups / "unified", path, true));
         } else if (HasController(controllers, "memory")) {
             room = std::min(room, HierarchyRoom(s.cgroups / "memory", path, false));
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,13 +17,24 @@
 
 namespace {
 
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+// Buffers from this size on are laid out for huge pages.
+constexpr std::size_t LargeBuffer = 4 * HugePage;
+
+constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
+    ~Descriptor() { reset(-1); }
+    void reset(int fd)
     {
         if (fd_ >= 0)
             close(fd_);
+        fd_ = fd;
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -126,12 +138,44 @@ bool TerritoryRecords::Allocate(std::size_t records) noexcept
     Release();
     // Fresh pages from the system: zero until written, and not resident until touched.
     const std::size_t bytes = records * TerritoryRecordSize;
+    if (bytes >= LargeBuffer)
+        return AllocateLarge(bytes);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
     bytes_ = static_cast<unsigned char*>(p);
     mapped_ = bytes;
+    return true;
+}
+
+bool TerritoryRecords::AllocateLarge(std::size_t bytes) noexcept
+{
+    // Aligned to a huge page and asked to be backed by them where the kernel
+    // offers them: a large file then faults in one page in 512, and unmapping
+    // it at close frees a few hundred pages rather than tens of thousands.
+    // A sparse file's holes stay untouched either way; a huge page around a
+    // little data costs no more than the whole buffer, which was sized for.
+    const std::size_t span = RoundUp(bytes, HugePage);
+    if (span < bytes || span + HugePage < span)
+        return false;
+    void* p = mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    auto* const start = static_cast<unsigned char*>(p);
+    auto* const aligned = reinterpret_cast<unsigned char*>(
+        RoundUp(reinterpret_cast<std::uintptr_t>(start), HugePage));
+    if (aligned > start)
+        munmap(start, static_cast<std::size_t>(aligned - start));
+    const std::size_t tail = static_cast<std::size_t>(start + span + HugePage - (aligned + span));
+    if (tail > 0)
+        munmap(aligned + span, tail);
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, span, MADV_HUGEPAGE);  // a hint: refused, the small pages serve
+#endif
+    bytes_ = aligned;
+    mapped_ = span;
     return true;
 }
 
@@ -153,37 +197,66 @@ std::uint64_t RecordsThatFit(std::uint64_t room, const ReadingLimits& limits)
     return std::min<std::uint64_t>((usable - limits.fixedBytes) / perRecord, limits.maxRecords);
 }
 
+namespace {
+
+// Records whose bytes, with what the caller builds over them, take no more
+// than this are read without asking for the memory room: refusing them would
+// not keep the process alive where its windows alone take more.
+constexpr std::uint64_t PlainlyFits = std::uint64_t(4) << 20;
+
+// The file opened and looked at: a FIFO or device put in the file's place
+// neither blocks the opening (no writer needed) nor gets read. Its size in
+// records, none when it is no regular file.
+std::optional<std::uint64_t> OpenRecords(const std::filesystem::path& file, Descriptor& fd)
+{
+    if (file.empty())
+        return std::nullopt;
+    fd.reset(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize;
+}
+
+}  // namespace
+
 TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
                                    const ReadingLimits& limits) noexcept
 {
+    Descriptor fd(-1);
+    const std::optional<std::uint64_t> inFile = OpenRecords(file, fd);
+    if (!inFile)
+        return {};
+    const std::uint64_t perRecord = std::uint64_t(TerritoryRecordSize) + limits.bytesPerRecord;
     std::uint64_t room = MemorySources::NoLimit;
-    try {
-        room = MemoryRoom();
-    } catch (...) {
-        // Unknown: as large as the address space lets the buffer be.
+    if (*inFile > PlainlyFits / perRecord) {
+        try {
+            room = MemoryRoom();
+        } catch (...) {
+            // Unknown: as large as the address space lets the buffer be.
+        }
     }
-    return ReadTerritoryFile(file, limits, room);
+    return TerritoryRecords::ReadOpened(fd.get(), *inFile, limits, room);
 }
 
 TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file, const ReadingLimits& limits,
                                    std::uint64_t room) noexcept
 {
-    TerritoryRecords out;
-    if (file.empty())
-        return out;
-    // Opened first and then looked at: a FIFO or device put in the file's place
-    // neither blocks the opening (no writer needed) nor gets read.
-    const Descriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return out;
-    struct stat st {};
-    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
-        return out;
+    Descriptor fd(-1);
+    const std::optional<std::uint64_t> inFile = OpenRecords(file, fd);
+    if (!inFile)
+        return {};
+    return TerritoryRecords::ReadOpened(fd.get(), *inFile, limits, room);
+}
 
+TerritoryRecords TerritoryRecords::ReadOpened(int fd, std::uint64_t inFile,
+                                              const ReadingLimits& limits,
+                                              std::uint64_t room) noexcept
+{
+    TerritoryRecords out;
     constexpr std::uint64_t MaxRecords =
         static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / 2
         / TerritoryRecordSize;
-    const std::uint64_t inFile = static_cast<std::uint64_t>(st.st_size) / TerritoryRecordSize;
     std::uint64_t records = std::min({inFile, MaxRecords, RecordsThatFit(room, limits)});
     // The room is a reading of a moment; a buffer the system still refuses
     // gives fewer records.
@@ -193,7 +266,7 @@ TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file, const Read
     if (records == 0)
         return out;
     const std::size_t got =
-        ReadContent(fd.get(), out.bytes_, static_cast<std::size_t>(records) * TerritoryRecordSize);
+        ReadContent(fd, out.bytes_, static_cast<std::size_t>(records) * TerritoryRecordSize);
     out.records_ = got / TerritoryRecordSize;
     return out;
 }

@@ -50,10 +50,16 @@ private:
     friend TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
                                               const ReadingLimits& limits,
                                               std::uint64_t room) noexcept;
+    friend TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
+                                              const ReadingLimits& limits) noexcept;
+    // The records of the open file `fd` of `inFile` records, as many as `room` allows.
+    static TerritoryRecords ReadOpened(int fd, std::uint64_t inFile, const ReadingLimits& limits,
+                                       std::uint64_t room) noexcept;
 
     // Room for `records` records, zero-filled, taken from the system only as it is
     // touched; false when it cannot be had.
     bool Allocate(std::size_t records) noexcept;
+    bool AllocateLarge(std::size_t bytes) noexcept;
     void Release() noexcept;
 
     unsigned char* bytes_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 QtLabel::QtLabel(QLabel& label, Sizing sizing) : label_(label), sizing_(sizing) {}
 
@@ -31,10 +32,16 @@ void QtLabel::DescribeWithText(QWidget& widget)
     TellAssistiveTechnology();
 }
 
-void QtLabel::NameByTrimmedText()
+void QtLabel::NameByTrimmedText(const QString& unit)
 {
     nameByText_ = true;
+    unit_ = unit;
     TellAssistiveTechnology();
+}
+
+void QtLabel::FollowName(std::function<void(const QString&)> follower)
+{
+    follower_ = std::move(follower);
 }
 
 void QtLabel::TellAssistiveTechnology()
@@ -42,6 +49,10 @@ void QtLabel::TellAssistiveTechnology()
     // Each setter sends its change event only when the value differs.
     for (QWidget* widget : described_)
         widget->setAccessibleDescription(label_.text());
-    if (nameByText_)
-        label_.setAccessibleName(label_.text().trimmed());
+    if (nameByText_) {
+        const QString text = label_.text().trimmed();
+        label_.setAccessibleName(unit_.isEmpty() ? text : text + QLatin1Char(' ') + unit_);
+    }
+    if (follower_)
+        follower_(label_.accessibleName());
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,11 @@ public:
     // a button beside the label says what is chosen.
     void DescribeWithText(QWidget& widget);
     // From now on the label's accessible name is its text without the blanks
-    // that pad it; each change of it is announced as a change of name.
-    void NameByTrimmedText();
+    // that pad it, followed by `unit` after a blank where one is given; each
+    // change of it is sent as a change of name.
+    void NameByTrimmedText(const QString& unit = QString());
+    // From now on `follower` gets the accessible name after each new text.
+    void FollowName(std::function<void(const QString&)> follower);
 
 private:
     void TellAssistiveTechnology();
@@ -37,4 +43,6 @@ private:
     int minHeight_ = 0;
     std::vector<QWidget*> described_;
     bool nameByText_ = false;
+    QString unit_;
+    std::function<void(const QString&)> follower_;
 };

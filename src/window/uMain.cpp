@@ -20,8 +20,11 @@
 #include "look/scheme_colours.h"
 #include "look/window_fonts.h"
 #include "tables/coefficient_tables.h"
+#include "window/announcement.h"
 #include "window/exception_relay.h"
+#include "window/help_dialog.h"
 #include "window/main_window_accessible.h"
+#include "window/premium_label.h"
 #include "window/qt_selection_operations.h"
 #include "window/whole_area_check_box.h"
 
@@ -40,6 +43,12 @@ const QColor WarningRed(255, 0, 0);
 QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// A button's caption as a screen reader should say it: without the arrow.
+QString SpokenCaption(const QPushButton& button)
+{
+    return button.text().remove(QStringLiteral("-->")).trimmed();
 }
 
 QIcon ProgramIcon()
@@ -63,8 +72,10 @@ TfrmMain::TfrmMain(std::unique_ptr<SelectionOperations> selections, QWidget* par
     SetTabOrder();
     BindControls();
     TellChoices();
+    TellPremium();
     SetUpPremiumCopy();
     SetUpUndo();
+    SetUpHelp();
     BindButtons();
     controller_->FormCreate();
     TellMakeup();
@@ -118,6 +129,11 @@ void TfrmMain::SetUpWindow()
     move(260, 206);
     scale_ = DesignScale(this);
     resize(Px(538), Px(374));
+    // Scaled, the window is kept on the screen, its frame (designed 4 pixels at
+    // the sides and bottom, 30 at the top) too; at the designed scale it keeps
+    // its designed place.
+    if (scale_ != 1)
+        KeepWithinScreen(this, QMargins(Px(4), Px(30), Px(4), Px(4)));
 
     setAutoFillBackground(true);
     setFont(WindowFont(Px(WindowFontPixels), false));
@@ -132,9 +148,10 @@ QCheckBox* TfrmMain::MakeCheckBox(const char* name, const char* caption, int lef
     return box;
 }
 
-QLabel* TfrmMain::MakeLabel(const char* name, const char* text, QRect place)
+QLabel* TfrmMain::MakeLabel(const char* name, const char* text, QRect place, QLabel* made)
 {
-    auto* result = new QLabel(Text(text), this);
+    QLabel* result = made ? made : new QLabel(this);
+    result->setText(Text(text));
     result->setObjectName(QString::fromLatin1(name));
     result->setTextFormat(Qt::PlainText);
     result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -232,8 +249,10 @@ void TfrmMain::CreateBottomRow()
     const QFont totalFont = WindowFont(Px(TotalFontPixels), true);
     Label1 = MakeLabel("Label1", "Тариф:", QRect(8, 313, 70, 24));
     Label1->setFont(totalFont);
-    Itogo = MakeLabel("Itogo", "", QRect(80, 313, 12, 24));
+    Itogo = MakeLabel("Itogo", "", QRect(80, 313, 12, 24), new PremiumLabel(this));
     Itogo->setFont(totalFont);
+    // Tells assistive technology that «Тариф:» names the premium.
+    Label1->setBuddy(Itogo);
     // Four blanks in red: nothing ever writes it.
     Warnings = MakeLabel("Warnings", "    ", QRect(8, 340, 25, 24));
     Warnings->setFont(totalFont);
@@ -248,7 +267,7 @@ void TfrmMain::UseSchemeColours()
         UseChoiceColours(*choice);
 #undef OSAGO_CHOICE_LABEL
     UseTextColour(*Label1, Qt::black, LargeTextContrast, palette().color(QPalette::WindowText));
-    UseTextColour(*Itogo, TotalGreen, LargeTextContrast);
+    UseResultColour(*Itogo, TotalGreen);
     UseTextColour(*Warnings, WarningRed, LargeTextContrast);
 }
 
@@ -277,19 +296,33 @@ void TfrmMain::TellChoices()
     const std::tuple<QPushButton*, QLabel*, QtLabel*> choices[] = {OSAGO_CHOICES(OSAGO_CHOICE)};
 #undef OSAGO_CHOICE
     for (const auto& [button, label, adapter] : choices) {
-        label->setAccessibleName(button->text().remove(QStringLiteral("-->")).trimmed());
+        label->setAccessibleName(SpokenCaption(*button));
         adapter->DescribeWithText(*label);
         adapter->DescribeWithText(*button);
     }
-    ItogoBinding_->NameByTrimmedText();
+    // Every button is heard without the arrow its caption draws.
+#define OSAGO_QT_BUTTON_NAME(name, handler, opens) name->setAccessibleName(SpokenCaption(*name));
+    OSAGO_BUTTONS(OSAGO_QT_BUTTON_NAME)
+#undef OSAGO_QT_BUTTON_NAME
+}
+
+void TfrmMain::TellPremium()
+{
+    // «Тариф: 4633,20 руб.» when reached; each new amount told wherever the
+    // focus is, once per action.
+    ItogoBinding_->NameByTrimmedText(Text("руб."));
+    auto* news = new Announcement(*this);
+    ItogoBinding_->FollowName([news, label = Label1](const QString& amount) {
+        news->Tell(label->text() + QLatin1Char(' ') + amount);
+    });
 }
 
 void TfrmMain::SetUpPremiumCopy()
 {
-    // The amount is what a user takes elsewhere: selectable with the mouse (the
-    // label still takes no focus), «Копировать» on it and Ctrl+C anywhere here.
+    // The amount is what a user takes elsewhere: selectable with the mouse,
+    // «Копировать» on it and Ctrl+C anywhere here.
     Itogo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Itogo->setFocusPolicy(Qt::NoFocus);
+    Itogo->setFocusPolicy(Qt::StrongFocus);  // which the flags reset
     auto* copy = new QAction(Text("Копировать"), this);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
@@ -307,6 +340,15 @@ void TfrmMain::SetUpPremiumCopy()
     Itogo->addAction(copyMakeup);
     connect(copyMakeup, &QAction::triggered, this, &TfrmMain::CopyMakeup);
     controller_->OnPremiumShown([this] { TellMakeup(); });
+}
+
+void TfrmMain::SetUpHelp()
+{
+    auto* help = new QAction(Text("Справка"), this);
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(this); });
 }
 
 void TfrmMain::CopyPremium()

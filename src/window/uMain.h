@@ -60,14 +60,17 @@ private:
     void CreateChoices();
     void CreateBottomRow();
     QCheckBox* MakeCheckBox(const char* name, const char* caption, int left, int top, int width);
-    QLabel* MakeLabel(const char* name, const char* text, QRect place);
+    // `made`, when given, is the label to place (of a kind of its own).
+    QLabel* MakeLabel(const char* name, const char* text, QRect place, QLabel* made = nullptr);
     QPushButton* MakeButton(const char* name, const char* caption, QRect place);
     QLabel* MakeChoiceLabel(const char* name, int top, int height);
     void SetTabOrder();
     void BindControls();
     void BindButtons();
     void TellChoices();
+    void TellPremium();
     void SetUpPremiumCopy();
+    void SetUpHelp();  // F1
     void CopyPremium();
     void CopyMakeup();
     void TellMakeup();

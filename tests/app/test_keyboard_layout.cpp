@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/keyboard_layout.h"
+#include "app/russian_key_map.h"
 #include "app/russian_keyboard_filter.h"
 #include "dialogs/uSelCity.h"
 #include "support/territory_file_writer.h"
@@ -98,27 +99,28 @@ void TestKeyboardLayout::keyPlaceDecides_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shift");
     QTest::addColumn<QString>("shown");
-    // X11 keycodes: the place of the key, whatever the desktop's layout calls it.
-    const auto row = [](const char* name, quint32 code, int key, const char* text, bool shift,
+    // The place of the key by its PC scan code, whatever the desktop's layout calls
+    // it, sent as the platform's native code.
+    const auto row = [](const char* name, quint32 place, int key, const char* text, bool shift,
                         const char* shown) {
-        QTest::newRow(name) << code << key << U(text) << shift << U(shown);
+        QTest::newRow(name) << place + NativeScanCodeOffset << key << U(text) << shift << U(shown);
     };
-    row("US layout, A place", 38, Qt::Key_A, "a", false, "ф");
-    row("French layout gives q on the A place", 38, Qt::Key_Q, "q", false, "ф");
-    row("German layout gives z on the Y place", 29, Qt::Key_Z, "z", false, "н");
-    row("German layout gives y on the Z place", 52, Qt::Key_Y, "y", false, "я");
-    row("Greek letter on the A place", 38, 0x391, "α", false, "ф");
-    row("shifted letter", 24, Qt::Key_Q, "Q", true, "Й");
-    row("Caps Lock without Shift", 24, Qt::Key_Q, "Q", false, "Й");
-    row("semicolon place", 47, Qt::Key_Semicolon, ";", false, "ж");
-    row("semicolon place shifted", 47, Qt::Key_Colon, ":", true, "Ж");
-    row("slash place", 61, Qt::Key_Slash, "/", false, ".");
-    row("slash place shifted", 61, Qt::Key_Question, "?", true, ",");
-    row("digit 2 shifted", 11, Qt::Key_At, "@", true, "\"");
-    row("digit 3 shifted", 12, Qt::Key_NumberSign, "#", true, "№");
-    row("digit 1 stays", 10, Qt::Key_1, "1", false, "1");
-    row("Cyrillic text passes unchanged", 47, 0x416, "ж", false, "ж");
-    row("Cyrillic text on another place too", 38, 0x42B, "Ы", true, "Ы");
+    row("US layout, A place", 0x1E, Qt::Key_A, "a", false, "ф");
+    row("French layout gives q on the A place", 0x1E, Qt::Key_Q, "q", false, "ф");
+    row("German layout gives z on the Y place", 0x15, Qt::Key_Z, "z", false, "н");
+    row("German layout gives y on the Z place", 0x2C, Qt::Key_Y, "y", false, "я");
+    row("Greek letter on the A place", 0x1E, 0x391, "α", false, "ф");
+    row("shifted letter", 0x10, Qt::Key_Q, "Q", true, "Й");
+    row("Caps Lock without Shift", 0x10, Qt::Key_Q, "Q", false, "Й");
+    row("semicolon place", 0x27, Qt::Key_Semicolon, ";", false, "ж");
+    row("semicolon place shifted", 0x27, Qt::Key_Colon, ":", true, "Ж");
+    row("slash place", 0x35, Qt::Key_Slash, "/", false, ".");
+    row("slash place shifted", 0x35, Qt::Key_Question, "?", true, ",");
+    row("digit 2 shifted", 0x03, Qt::Key_At, "@", true, "\"");
+    row("digit 3 shifted", 0x04, Qt::Key_NumberSign, "#", true, "№");
+    row("digit 1 stays", 0x02, Qt::Key_1, "1", false, "1");
+    row("Cyrillic text passes unchanged", 0x27, 0x416, "ж", false, "ж");
+    row("Cyrillic text on another place too", 0x1E, 0x42B, "Ы", true, "Ы");
 }
 
 void TestKeyboardLayout::keyPlaceDecides()
@@ -148,11 +150,14 @@ void TestKeyboardLayout::shortcutsAndEditingKeysPass()
 
 void TestKeyboardLayout::onlyTheRussianLayoutLoads()
 {
-    QVERIFY(LoadKeyboardLayoutA("00000419", KeyboardLayoutActivate) != nullptr);
-    QCOMPARE(LoadKeyboardLayoutA("00000419", 0), LoadKeyboardLayoutA("00000419", 1));
-    QCOMPARE(LoadKeyboardLayoutA("00000409", KeyboardLayoutActivate), nullptr);
-    QCOMPARE(LoadKeyboardLayoutA("", KeyboardLayoutActivate), nullptr);
-    QCOMPARE(LoadKeyboardLayoutA(nullptr, KeyboardLayoutActivate), nullptr);
+#if defined(Q_OS_WIN)
+    QSKIP("Windows loads every layout it has installed");
+#endif
+    QVERIFY(LoadProgramKeyboardLayout("00000419", KeyboardLayoutActivate) != nullptr);
+    QCOMPARE(LoadProgramKeyboardLayout("00000419", 0), LoadProgramKeyboardLayout("00000419", 1));
+    QCOMPARE(LoadProgramKeyboardLayout("00000409", KeyboardLayoutActivate), nullptr);
+    QCOMPARE(LoadProgramKeyboardLayout("", KeyboardLayoutActivate), nullptr);
+    QCOMPARE(LoadProgramKeyboardLayout(nullptr, KeyboardLayoutActivate), nullptr);
     // Loading it again does not put a second layer on top of the first.
     QCOMPARE(qApp->findChildren<RussianKeyboardFilter*>().size(), 1);
     QTest::keyClicks(edit_.get(), QStringLiteral("f"));
@@ -195,7 +200,11 @@ int main(int argc, char** argv)
 {
     // As start-up does it: before the application object exists.
     char layoutName[KeyboardLayoutNameLength] = "00000419";
-    LoadKeyboardLayoutA(layoutName, KeyboardLayoutActivate);
+    LoadProgramKeyboardLayout(layoutName, KeyboardLayoutActivate);
+#if defined(Q_OS_WIN)
+    // The layer under test also where Windows types Russian itself.
+    InstallRussianKeyboardFilter();
+#endif
     return uitest::RunTests<QApplication, TestKeyboardLayout>(argc, argv, __FILE__);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/osago_application.h"
 #include "app/russian_keyboard_filter.h"
+#include "app/start_messages.h"
 #include "app/startup.h"
 #include "support/text.h"
 #include "window/uMain.h"
@@ -61,6 +62,7 @@ class TestStartup : public QObject {
 
 private slots:
     void runsTheWindowAndEndsWithZero();
+    void messagesHeldUntilStarted();
 };
 
 void TestStartup::runsTheWindowAndEndsWithZero()
@@ -84,6 +86,36 @@ void TestStartup::runsTheWindowAndEndsWithZero()
     QCOMPARE(seen.topLevelWindows, 1);
     QCOMPARE(seen.keyboardLayers, qsizetype{1});
     QVERIFY(frmMain == nullptr);  // released with the loop
+}
+
+namespace {
+
+QStringList passedOn;
+
+void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    passedOn << text;
+}
+
+}  // namespace
+
+// Qt's messages while the application object is made wait until it exists,
+// then go on in their order, and so does every later one.
+void TestStartup::messagesHeldUntilStarted()
+{
+    const QtMessageHandler before = qInstallMessageHandler(RecordMessage);
+    {
+        StartMessages messages([] { return std::string("refused"); });
+        qWarning("first");
+        qInfo("second");
+        QVERIFY(passedOn.isEmpty());
+        messages.Started();
+        QCOMPARE(passedOn, (QStringList{"first", "second"}));
+        qWarning("third");
+    }
+    qWarning("fourth");  // to the handler that was there before
+    qInstallMessageHandler(before);
+    QCOMPARE(passedOn, (QStringList{"first", "second", "third", "fourth"}));
 }
 
 QTEST_APPLESS_MAIN(TestStartup)

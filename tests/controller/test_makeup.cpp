@@ -35,7 +35,8 @@ void TestMakeup::everyScenarioStep_data()
     for (const auto& entry : std::filesystem::directory_iterator(OSAGO_SCENARIOS_DIR)) {
         if (entry.path().extension() != ".txt" || entry.path().stem() == "CMakeLists")
             continue;
-        QTest::newRow(entry.path().stem().c_str()) << QString::fromStdString(entry.path());
+        QTest::newRow(entry.path().stem().string().c_str())
+            << QString::fromStdString(entry.path().string());
         ++stories;
     }
     QVERIFY(stories > 0);

@@ -7,10 +7,12 @@
       depth, role, name, description, the names of the labels it is labelled by
       (a line break inside a field is written as a backslash and "n")
       (joined with "|")
-  atspi_probe.py wait PID NAME SECONDS
-      prints "ready" once it listens, then waits for an object of the program to
-      be renamed to NAME; prints "EVENT<tab>ROLE<tab>NAME" and exits 0 when that
-      came, exits 1 when SECONDS passed without it
+  atspi_probe.py wait PID EVENT NAME SECONDS
+      prints "ready" once it listens, then waits for an event of type EVENT
+      (such as object:state-changed:focused; a change of state only when the
+      state is set) from an object of the program named NAME; prints
+      "EVENT<tab>ROLE<tab>NAME<tab>LABELLED BY" and exits 0 when that came,
+      exits 1 when SECONDS passed without it
 """
 import sys
 
@@ -50,14 +52,17 @@ def tree(pid):
     return 0
 
 
-def wait(pid, name, seconds):
+def wait(pid, event_type, name, seconds):
     seen = []
 
     def on_event(event):
         source = event.source
         try:
+            if event.type.startswith("object:state-changed:") and event.detail1 != 1:
+                return
             if source.get_process_id() == pid and source.name == name:
-                seen.append("\t".join([event.type, source.getRoleName(), source.name]))
+                seen.append("\t".join([event.type, source.getRoleName(), source.name,
+                                       "|".join(labelled_by(source))]))
                 pyatspi.Registry.stop()
         except GLib.Error:
             pass  # an object gone meanwhile
@@ -66,7 +71,11 @@ def wait(pid, name, seconds):
         pyatspi.Registry.stop()
         return False
 
-    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_event, event_type)
+    # As a screen reader does: the names that the library keeps for the objects
+    # follow their changes only while someone listens to them.
+    pyatspi.Registry.registerEventListener(lambda event: None,
+                                           "object:property-change:accessible-name")
     GLib.timeout_add(int(seconds * 1000), give_up)
     print("ready", flush=True)
     pyatspi.Registry.start()
@@ -78,8 +87,8 @@ def wait(pid, name, seconds):
 def main(argv):
     if len(argv) == 3 and argv[1] == "tree":
         return tree(int(argv[2]))
-    if len(argv) == 5 and argv[1] == "wait":
-        return wait(int(argv[2]), argv[3], float(argv[4]))
+    if len(argv) == 6 and argv[1] == "wait":
+        return wait(int(argv[2]), argv[3], argv[4], float(argv[5]))
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -4,10 +4,11 @@
 
 # Starts Xvfb on a display number it picks itself, logging to WORK/xvfb.log;
 # sets xvfb_pid and exports DISPLAY. Exits 1 when the screen does not come up.
+# The screen is 1024x768 unless OSAGO_XVFB_SCREEN gives another size (WxH).
 start_private_xvfb() {
   local work=$1
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${OSAGO_XVFB_SCREEN:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do

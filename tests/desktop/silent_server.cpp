@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: MIT
-// A display server that never answers: it accepts every connection and holds it
-// open without writing a byte, so a client waiting for the server's first reply
-// waits for ever. The start-up tests point DISPLAY or WAYLAND_DISPLAY at it.
+// A display server (or bus) that never answers: it accepts every connection and
+// holds it open without writing a byte, so a client waiting for the server's
+// first reply waits for ever. Or a slow one: it holds every connection until
+// DELAY milliseconds after the first one came, then passes the bytes both ways
+// between each and a real server's socket. The start-up tests point DISPLAY,
+// WAYLAND_DISPLAY or a bus address at it.
 //   silent_server x11 FIRST    a Unix socket /tmp/.X11-unix/XN, N the first free from FIRST
 //   silent_server tcp FIRST    TCP on 127.0.0.1, port 6000+N, N the first free from FIRST
 //   silent_server unix PATH    a Unix socket at PATH
+//   silent_server slow FIRST DELAY SOCKET   as x11, answering through SOCKET DELAY ms
+//                                           after the first connection
+//   silent_server once FIRST SOCKET    as x11, answering the first connection through
+//                                      SOCKET and closing each later one at once
 // Once it listens it prints N (or PATH) on a line, then runs until killed; the
 // socket and lock files it made go with it on SIGTERM, SIGINT or SIGHUP.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +25,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -114,12 +123,91 @@ int ListenX11(const std::string& kind, int first, int& fd)
     }
 }
 
+int ConnectUnix(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Bytes from one end to the other; false once either end is closed.
+bool Pass(int from, int to)
+{
+    char buffer[65536];
+    const ssize_t count = read(from, buffer, sizeof buffer);
+    if (count <= 0)
+        return false;
+    for (ssize_t done = 0; done < count;) {
+        const ssize_t written = write(to, buffer + done, static_cast<size_t>(count - done));
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+[[noreturn]] void AnswerLate(int fd, std::chrono::milliseconds delay, const std::string& server,
+                             bool once)
+{
+    bool answered = false;
+    auto from = std::chrono::steady_clock::time_point::max();
+    std::vector<int> waiting;
+    std::vector<std::pair<int, int>> pairs;  // client, server
+    for (;;) {
+        std::vector<pollfd> ready{{fd, POLLIN, 0}};
+        for (const auto& [client, real] : pairs) {
+            ready.push_back({client, POLLIN, 0});
+            ready.push_back({real, POLLIN, 0});
+        }
+        const bool late = std::chrono::steady_clock::now() >= from;
+        poll(ready.data(), ready.size(), late ? -1 : 50);
+        if (ready[0].revents & POLLIN) {
+            const int connection = accept(fd, nullptr, nullptr);
+            if (connection >= 0 && waiting.empty() && pairs.empty() && !answered)
+                from = std::chrono::steady_clock::now() + delay;
+            if (connection >= 0)
+                waiting.push_back(connection);
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const short fromClient = ready[1 + 2 * i].revents,
+                        fromServer = ready[2 + 2 * i].revents;
+            auto& [client, real] = pairs[i];
+            if ((fromClient && !Pass(client, real)) || (fromServer && !Pass(real, client))) {
+                close(client);
+                close(real);
+                client = real = -1;
+            }
+        }
+        std::erase_if(pairs, [](const auto& pair) { return pair.first < 0; });
+        if (std::chrono::steady_clock::now() < from)
+            continue;
+        for (const int client : waiting) {
+            if (once && answered)
+                close(client);
+            else
+                pairs.push_back({client, ConnectUnix(server)});
+            answered = true;
+        }
+        waiting.clear();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: silent_server x11|tcp FIRST | unix PATH\n");
+    const bool slow = argc == 5 && std::strcmp(argv[1], "slow") == 0;
+    const bool once = argc == 4 && std::strcmp(argv[1], "once") == 0;
+    if (argc != 3 && !slow && !once) {
+        std::fprintf(stderr,
+                     "usage: silent_server x11|tcp FIRST | unix PATH | slow FIRST DELAY SOCKET | "
+                     "once FIRST SOCKET\n");
         return 2;
     }
     std::signal(SIGTERM, RemoveSocketAndEnd);
@@ -142,5 +230,9 @@ int main(int argc, char** argv)
         std::printf("%d\n", n);
     }
     std::fflush(stdout);
+    if (slow)
+        AnswerLate(fd, std::chrono::milliseconds(std::atoi(argv[3])), argv[4], false);
+    if (once)
+        AnswerLate(fd, std::chrono::milliseconds(0), argv[3], true);
     HoldEveryConnection(fd);
 }

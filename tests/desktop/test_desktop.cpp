@@ -329,15 +329,22 @@ void TestDesktop::wholeCheckBoxAreaTakesTheMouse()
 void TestDesktop::vehicleDialogFitsItsColumns_data()
 {
     QTest::addColumn<QString>("styleSheet");
-    QTest::addColumn<bool>("someCut");
+    QTest::addColumn<bool>("scrolls");
     QTest::newRow("this desktop") << QString() << false;
-    // A desktop style with a broad scroll bar and a large list font.
+    // A desktop style with a broad scroll bar and a large list font: the rows
+    // grow with the font, so the list scrolls, and the captions narrow.
     QTest::newRow("broad scroll bar, large font")
         << QStringLiteral("QScrollBar:vertical { width: 40px; } QTableView { font: bold 16px; }")
         << true;
 }
 
 namespace {
+
+QFont ItemFont(const QTableWidget* list, int row)
+{
+    const QTableWidgetItem* item = list->item(row, 0);
+    return item->data(Qt::FontRole).isValid() ? item->font() : list->font();
+}
 
 // Every caption that the view shows cut short carries its full text on its
 // whole row, and no other row has a tool tip. Returns the number cut.
@@ -348,7 +355,8 @@ int CheckCutCaptions(QTableWidget* list)
     for (int r = 0; r < list->rowCount(); ++r) {
         const QString caption = list->item(r, 0)->text();
         const int room = list->visualRect(list->model()->index(r, 0)).width() - 2 * margin;
-        const bool whole = list->fontMetrics().elidedText(caption, Qt::ElideRight, room) == caption;
+        const bool whole =
+            QFontMetrics(ItemFont(list, r)).elidedText(caption, Qt::ElideRight, room) == caption;
         cut += whole ? 0 : 1;
         for (int c = 0; c < list->columnCount(); ++c) {
             const QTableWidgetItem* item = list->item(r, c);
@@ -370,34 +378,32 @@ int CheckCutCaptions(QTableWidget* list)
 void TestDesktop::vehicleDialogFitsItsColumns()
 {
     QFETCH(QString, styleSheet);
-    QFETCH(bool, someCut);
+    QFETCH(bool, scrolls);
     qApp->setStyleSheet(styleSheet);
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     OpenFrom("Button1", [&](QWidget* d) {
         auto* list = d->findChild<QTableWidget*>(QStringLiteral("SelList"));
         QVERIFY(list);
         QCOMPARE(d->size(), QSize(681, 292));  // the designed inside
-        QVERIFY(list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrolls);
         QVERIFY2(!list->horizontalScrollBar()->isVisible(),
                  "a horizontal scroll bar at the designed size");
         QCOMPARE(list->columnWidth(1), 85);
         QCOMPARE(list->columnWidth(2), 70);
         QCOMPARE(list->columnWidth(0), std::min(500, list->viewport()->width() - 85 - 70));
-        const int cut = CheckCutCaptions(list);
-        if (QTest::currentTestFailed())
-            return;
-        qInfo("%d captions cut at the designed size", cut);
-        if (someCut) {
-            QVERIFY(cut > 0);
-            QCOMPARE(list->item(14, 0)->toolTip(),
-                     U("Прицепы к тракторам, самоходным дорожно-строительным и иным машинам"));
-        }
+        QCOMPARE(CheckCutCaptions(list), 0);
+        const QString trailers =
+            U("Прицепы к тракторам, самоходным дорожно-строительным и иным машинам");
+        QCOMPARE(list->item(14, 0)->text(), trailers);
+        const bool narrowed = ItemFont(list, 14) != list->font();
+        QCOMPARE(narrowed, scrolls);
 
-        // Made wider, the first column is back at its designed width, and the
-        // tool tips follow what is cut now.
+        // Made wider, the first column takes the room, the captions get their
+        // font back, and the tool tips follow what is cut now.
         d->resize(1000, 400);
-        QVERIFY(QTest::qWaitFor([list] { return list->columnWidth(0) == 500; }, 5000));
-        CheckCutCaptions(list);
+        QVERIFY(QTest::qWaitFor([list] { return list->columnWidth(0) == 500 + 1000 - 681; }, 5000));
+        QCOMPARE(CheckCutCaptions(list), 0);
+        QCOMPARE(ItemFont(list, 14), list->font());
     });
 }
 

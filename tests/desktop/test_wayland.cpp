@@ -78,7 +78,7 @@ void TestWayland::initTestCase()
              "runs as a Wayland client: start it through weston.sh");
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "xdotool needs the X screen weston draws on");
     support::UseRussianLocale();
-    LoadKeyboardLayoutA(RussianKeyboardLayout, KeyboardLayoutActivate);
+    LoadProgramKeyboardLayout(RussianKeyboardLayout, KeyboardLayoutActivate);
     QVERIFY(support::WriteTerritoryFile(
         QCoreApplication::applicationDirPath() + "/Towns/city.dat",
         {{U("Москва"), 1.8, 1.0}, {U("Прочие населенные пункты"), 0.5, 0.3}}));

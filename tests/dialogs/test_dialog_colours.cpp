@@ -134,31 +134,39 @@ private slots:
     {
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<Scheme>("scheme");
-        const std::pair<const char*, Scheme> schemes[] = {
-            {"light", Scheme::Light},
-            {"dark at opening", Scheme::DarkAtOpening},
-            {"dark while open", Scheme::DarkWhileOpen}};
-        for (Dialog dialog : AllSelections)
-            for (const auto& [schemeName, scheme] : schemes)
-                QTest::addRow("%s, %s", SelectionName(dialog), schemeName) << dialog << scheme;
+        QTest::addColumn<QPalette>("dark");
+        const std::pair<const char*, Scheme> schemes[] = {{"at opening", Scheme::DarkAtOpening},
+                                                          {"while open", Scheme::DarkWhileOpen}};
+        const std::pair<const char*, QPalette> darks[] = {
+            {"Adwaita-like", support::DarkPalette()},
+            {"Breeze-like", support::BreezeDarkPalette()}};
+        for (Dialog dialog : AllSelections) {
+            const char* const dialogName = SelectionName(dialog);
+            QTest::addRow("%s, light", dialogName) << dialog << Scheme::Light << QPalette();
+            for (const auto& [darkName, dark] : darks)
+                for (const auto& [schemeName, scheme] : schemes)
+                    QTest::addRow("%s, %s %s", dialogName, darkName, schemeName)
+                        << dialog << scheme << dark;
+        }
     }
 
     // Under a dark scheme every text reads. Under the light one the cells are
     // the scheme's text on its base, and the selected row the scheme's
-    // highlighted text on the highlight as the style shades it (Fusion's own
-    // pair reaches only 3.7:1, so it is not held to the ratio).
+    // highlighted text on the highlight darkened until the row reads (Fusion's
+    // own pair reaches only 3.7:1, and less where drawn).
     void everyTextReads()
     {
         QFETCH(Dialog, dialog);
         QFETCH(Scheme, scheme);
+        QFETCH(QPalette, dark);
         if (scheme == Scheme::Light && support::DarkDesktop())
             QSKIP("the desktop's scheme is dark");
         if (scheme == Scheme::DarkAtOpening)
-            QApplication::setPalette(support::DarkPalette());
+            QApplication::setPalette(dark);
         const std::unique_ptr<QWidget> d = Open(dialog);
         QVERIFY2(d, "the dialog was not shown, or this test cannot open it");
         if (scheme == Scheme::DarkWhileOpen)
-            QApplication::setPalette(support::DarkPalette());
+            QApplication::setPalette(dark);
         QCoreApplication::processEvents();
         const QImage image = d->grab().toImage();
         const QPalette colours = QApplication::palette();
@@ -180,10 +188,12 @@ private slots:
             if (!place.what.startsWith(QLatin1String("cell")) || place.what == current)
                 continue;
             QColor ink = colours.color(QPalette::Text);
-            if (place.what.startsWith(QStringLiteral("cell %1,").arg(selected)))
+            if (place.what.startsWith(QStringLiteral("cell %1,").arg(selected))) {
                 ink = colours.color(QPalette::HighlightedText);
-            else
+                QVERIFY2(text.Contrast >= NormalTextContrast, qPrintable(what));
+            } else {
                 QCOMPARE(text.Background, colours.color(QPalette::Base));
+            }
             QVERIFY2(support::OnlyBlendsOf(ink, text), qPrintable(what));
         }
     }

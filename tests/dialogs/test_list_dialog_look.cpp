@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -46,6 +48,67 @@ const Look Looks[] = {
      {"Период", "Коэфф."}, {300, 100}, 12, false},
 };
 // clang-format on
+
+// The room that the view gives a cell's text: the cell less its grid line and
+// the style's text margins.
+int TextRoom(const QTableWidget* list, int column)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->columnWidth(column) - (list->showGrid() ? 1 : 0) - 2 * margin;
+}
+
+// Every row lies inside the viewport, at least one line of its text high, and
+// every text and header caption fits its cell; the last column ends inside the
+// list. Tells the first that does not.
+bool TextsWithinCells(const QTableWidget* list)
+{
+    const QRect inside = list->viewport()->rect();
+    const QHeaderView* header = list->horizontalHeader();
+    bool whole = true;
+    auto fail = [&whole](const QString& what) {
+        qWarning("%s", qPrintable(what));
+        whole = false;
+    };
+    const int last = list->columnCount() - 1;
+    if (header->sectionViewportPosition(last) + header->sectionSize(last) > inside.width())
+        fail(QStringLiteral("the last column ends past the list's edge"));
+    const QAbstractItemView* view = list;  // where sizeHintForColumn is public
+    for (int c = 0; c <= last; ++c) {
+        if (header->sectionSizeHint(c) > header->sectionSize(c))
+            fail(QStringLiteral("header %1 is cut").arg(c));
+        if (view->sizeHintForColumn(c) > list->columnWidth(c))
+            fail(QStringLiteral("column %1 needs %2 of %3")
+                     .arg(c)
+                     .arg(view->sizeHintForColumn(c))
+                     .arg(list->columnWidth(c)));
+    }
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const QRect row = list->visualRect(list->model()->index(r, 0));
+        if (!inside.contains(row))
+            fail(QStringLiteral("row %1 at %2,%3 %4x%5 is outside the list's %6x%7")
+                     .arg(r)
+                     .arg(row.x())
+                     .arg(row.y())
+                     .arg(row.width())
+                     .arg(row.height())
+                     .arg(inside.width())
+                     .arg(inside.height()));
+        for (int c = 0; c <= last; ++c) {
+            const QTableWidgetItem* item = list->item(r, c);
+            const QFontMetrics metrics(item->data(Qt::FontRole).isValid() ? item->font()
+                                                                          : list->font());
+            const int needed = metrics.horizontalAdvance(item->text());
+            if (needed > TextRoom(list, c))
+                fail(QStringLiteral("«%1» needs %2 of %3")
+                         .arg(item->text())
+                         .arg(needed)
+                         .arg(TextRoom(list, c)));
+            if (list->rowHeight(r) - (list->showGrid() ? 1 : 0) < metrics.height())
+                fail(QStringLiteral("row %1 is lower than its text").arg(r));
+        }
+    }
+    return whole;
+}
 
 }  // namespace
 
@@ -200,6 +263,54 @@ private slots:
         const int defaultRow = DefaultRowOf(dialog);
         uitest::WhenModalOpen([&](QWidget* d) {
             QCOMPARE(SelectedRowOf(ListOf(d)), defaultRow);
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(dialog)));
+    }
+
+    void everyRowAndCaptionInSight_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        AddPerDialogRows("at its designed size");
+    }
+
+    // At the designed size (at whatever scale and face the run has) the list
+    // shows its header and every row whole, with no scroll bar, each row one
+    // full line of its font, each text within its cell.
+    void everyRowAndCaptionInSight()
+    {
+        QFETCH(Dialog, dialog);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QTableWidget* list = ListOf(d);
+            QVERIFY(!list->verticalScrollBar()->isVisible());
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            QVERIFY(TextsWithinCells(list));
+            uitest::CloseModal(d);
+        });
+        QVERIFY(Untouched(Run(dialog)));
+    }
+
+    void widenedDialogGivesTheCaptionsTheRoom_data()
+    {
+        QTest::addColumn<Dialog>("dialog");
+        AddPerDialogRows("widened");
+    }
+
+    // What the user adds to the width goes to the caption column; narrowed
+    // back, the column is the designed one again.
+    void widenedDialogGivesTheCaptionsTheRoom()
+    {
+        QFETCH(Dialog, dialog);
+        uitest::WhenModalOpen([&](QWidget* d) {
+            QTableWidget* list = ListOf(d);
+            const QSize designed = d->size();
+            const int caption = list->columnWidth(0);
+            d->resize(designed + QSize(150, 0));
+            QTRY_COMPARE(list->columnWidth(0), caption + 150);
+            QVERIFY(TextsWithinCells(list));
+            d->resize(designed);
+            QTRY_COMPARE(list->columnWidth(0), caption);
+            QVERIFY(TextsWithinCells(list));
             uitest::CloseModal(d);
         });
         QVERIFY(Untouched(Run(dialog)));

@@ -324,6 +324,68 @@ private slots:
         QVERIFY(finished);
         QFile::remove(path);
     }
+
+    // Keys queued faster than the list is filtered are taken together: over a
+    // file where every key fills its slice (a slice of zero here, as over
+    // millions of records), ten thousand queued letters and Backspaces then
+    // Return cost about one filter, and Return and the arrows act on the rows
+    // of the text as it stands, as after keys taken one by one.
+    void aBurstOfKeysIsOneFilter_data()
+    {
+        QTest::addColumn<bool>("returnInTheBurst");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("accepted");
+        const QString first = QStringLiteral("Московская область");
+        QTest::newRow("Return queued behind the keys") << true << false << first;
+        QTest::newRow("Down and Return queued behind the keys")
+            << true << true << towns::OthersCity;
+        QTest::newRow("Return once the loop came round") << false << false << first;
+    }
+
+    void aBurstOfKeysIsOneFilter()
+    {
+        QFETCH(bool, returnInTheBurst);
+        QFETCH(bool, down);
+        QFETCH(QString, accepted);
+        const QString path = WriteFile(Towns);
+        const QString text = QStringLiteral("московская");
+        int resets = 0;
+        QString shownAtReturn;
+        uitest::WhenModalOpen([&](QWidget* dialog) {
+            TfrmSelCity* d = City(dialog);
+            auto* model = qobject_cast<TerritoryModel*>(d->SelList->model());
+            QVERIFY(model);
+            model->SetSliceTime(std::chrono::nanoseconds(0));
+            connect(model, &QAbstractItemModel::modelReset, d, [&] { ++resets; });
+            connect(d->SelButton, &QPushButton::clicked, d,
+                    [&, model] { shownAtReturn = QString::fromStdString(model->ShownText()); });
+            const auto post = [d](Qt::Key key, const QString& typed = {}) {
+                QCoreApplication::postEvent(
+                    d->Filter, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, typed));
+            };
+            const auto type = [&](const QString& letters) {
+                for (QChar c : letters)
+                    post(static_cast<Qt::Key>(c.toUpper().unicode()), QString(c));
+            };
+            for (int round = 0; round < 500; ++round) {
+                type(text);
+                for (int k = 0; k < text.size(); ++k)
+                    post(Qt::Key_Backspace);
+            }
+            type(text);
+            if (down)
+                post(Qt::Key_Down);
+            if (returnInTheBurst)
+                post(Qt::Key_Return);
+            else
+                QTimer::singleShot(200, d, [post] { post(Qt::Key_Return); });
+        });
+        const Outcome o = Run(path);
+        QVERIFY(o.accepted);
+        QCOMPARE(shownAtReturn, text);
+        QCOMPARE(QString::fromStdString(o.name), accepted);
+        QVERIFY2(resets <= 3, qPrintable(QString("%1 filters for one burst").arg(resets)));
+    }
 };
 
 UITEST_MAIN(TestTerritoryDialogChoice)

@@ -149,6 +149,9 @@ private slots:
     {
         if (Sanitized)
             QSKIP("the address sanitizer needs more address space than any limit leaves");
+#if defined(Q_OS_WIN)
+        QSKIP("the limit is set with Linux's prlimit");
+#endif
         QFETCH(qint64, size);
         QFETCH(qint64, limit);
         const QString path = WriteSparse(size, {{0, {"Москва", 2.0, 1.2}}});

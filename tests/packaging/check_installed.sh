@@ -18,7 +18,7 @@ fail() { echo "$*" >&2; status=1; }
 
 for file in bin/citydat libexec/osago2006/osago2006 libexec/osago2006/Towns/city.dat \
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-    share/man/man1/osago2006.1.gz share/man/man1/citydat.1.gz \
+    share/man/man1/osago2006.1.gz share/man/man1/citydat.1.gz share/man/ru/man1/osago2006.1.gz \
     share/doc/osago2006/copyright share/doc/osago2006/changelog.gz \
     share/icons/hicolor/48x48/apps/osago2006.png share/icons/hicolor/scalable/apps/osago2006.svg; do
   [ -f "$file" ] || fail "not installed: $file"
@@ -44,14 +44,31 @@ exec_program=$(entry Exec | cut -d' ' -f1)
 [ "$(entry StartupWMClass)" = "$(basename "$(readlink -f "bin/$exec_program")")" ] ||
   fail "StartupWMClass '$(entry StartupWMClass)' is not the program's window class"
 [ -f "share/icons/hicolor/scalable/apps/$(entry Icon).svg" ] || fail "no icon named '$(entry Icon)'"
+# Russian and English both: the entry's name, comment and keywords, the metadata's
+# summary, description and keywords.
+has() { LC_ALL=C.UTF-8 grep -Pzq "$1" "$2"; }  # the whole file as one line
+for key in Name Comment Keywords; do
+  has "\n$key=[A-Za-z]" "$desktop" || fail "the desktop entry has no English $key"
+  has "\n$key\\[ru\\]=[^\n]*\\p{Cyrillic}" "$desktop" || fail "the desktop entry has no Russian $key[ru]"
+done
+for tag in summary p keyword; do
+  has "<$tag>\\s*[A-Za-z]" "$metainfo" || fail "the metadata has no English <$tag>"
+  has "<$tag xml:lang=\"ru\">\\s*\\p{Cyrillic}" "$metainfo" || fail "the metadata has no Russian <$tag>"
+done
 
 # Debian's compressed documents carry neither a file name nor a time stamp (gzip -n).
-for gz in share/man/man1/*.gz share/doc/osago2006/changelog.gz; do
+for gz in share/man/man1/*.gz share/man/ru/man1/*.gz share/doc/osago2006/changelog.gz; do
   gzip -t "$gz" || fail "$gz is not a valid gzip file"
   header=$(head -c 8 "$gz" | od -An -tx1 | tr -d ' \n')
   [ "${header:6:10}" = 0000000000 ] || fail "$gz keeps a name or a time stamp (header $header)"
 done
 "$here/check_manual_page.sh" share/man/man1/*.1.gz || fail "a manual page renders with warnings"
+"$here/check_manual_page.sh" --utf8-only share/man/ru/man1/*.1.gz || fail "a Russian manual page renders with warnings"
+# man finds the Russian page for a Russian reader, the English one otherwise.
+[ "$(MANPATH="$PWD/share/man" man -L ru -w osago2006)" = "$PWD/share/man/ru/man1/osago2006.1.gz" ] ||
+  fail "man -L ru osago2006 does not find share/man/ru/man1/osago2006.1.gz"
+[ "$(MANPATH="$PWD/share/man" man -L C -w osago2006)" = "$PWD/share/man/man1/osago2006.1.gz" ] ||
+  fail "man -L C osago2006 does not find the English page"
 
 copyright=share/doc/osago2006/copyright
 head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -119,6 +119,25 @@ QPalette DarkPalette()
     return dark;
 }
 
+QPalette BreezeDarkPalette()
+{
+    const QColor face(49, 54, 59);
+    const QColor text(239, 240, 241);
+    QPalette dark(face, face);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::HighlightedText, QPalette::ToolTipText})
+        dark.setColor(role, text);
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::AlternateBase, face);
+    dark.setColor(QPalette::BrightText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    dark.setColor(QPalette::ToolTipBase, face);
+    dark.setColor(QPalette::PlaceholderText, QColor(161, 169, 177));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(101, 101, 101));
+    return dark;
+}
+
 bool StartColourTest(QPalette& designed)
 {
     UseRussianLocale();

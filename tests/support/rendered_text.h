@@ -40,6 +40,10 @@ double WcagContrast(const QColor& a, const QColor& b);
 // first call.
 QPalette DarkPalette();
 
+// KDE's Breeze Dark as Qt takes it from Plasma: blue-grey faces, a light blue
+// highlight under near-white text.
+QPalette BreezeDarkPalette();
+
 // True when the run is on a desktop with a dark scheme (OSAGO_TEST_DARK_DESKTOP
 // set): the light scheme cannot be tested there.
 bool DarkDesktop();

@@ -12,7 +12,8 @@
 int main()
 {
     const std::filesystem::path file = TerritoryFilePath();
-    std::fprintf(stderr, "%s\n", file.c_str());
+    const std::u8string shown = file.u8string();  // UTF-8 on Windows too
+    std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(shown.c_str()));
     const TerritoryRecords records = ReadTerritoryFile(file);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TerritoryRecord r = records.Record(i);

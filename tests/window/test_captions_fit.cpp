@@ -118,8 +118,9 @@ private slots:
             QTest::newRow(SelectionName(dialog)) << dialog;
     }
 
-    // Every column after the first lies inside the list and holds its numbers
-    // and header whole; the buttons' captions fit them.
+    // Every column lies inside the list and holds its texts and header whole
+    // (a caption in a narrower font where it must); the buttons' captions fit
+    // them.
     void dialogTexts()
     {
         QFETCH(Dialog, dialog);
@@ -147,7 +148,7 @@ private slots:
         QVERIFY2(header->sectionPosition(columns - 1) + header->sectionSize(columns - 1)
                      <= list->viewport()->width(),
                  "the last column runs past the list's edge");
-        for (int c = 1; c < columns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             QVERIFY2(view->sizeHintForColumn(c) <= list->columnWidth(c),
                      qPrintable(QString::number(c)));
             QVERIFY2(header->sectionSizeHint(c) <= header->sectionSize(c),

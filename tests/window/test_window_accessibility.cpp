@@ -2,18 +2,27 @@
 // What assistive technology is told of the main window, read through the
 // QAccessible interfaces a screen reader's bridge reads: the window's role and
 // children, the class list's label, the choices' names and descriptions, the
-// premium's name; and the territory filter's name. The events that carry the
+// buttons' names, the premium's name, label and place in the Tab order; and the
+// territory filter's name. The events that carry the
 // changes need an active bridge: tests/desktop/test_accessibility.cpp.
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/uSelBase.h"
 #include "dialogs/uSelCity.h"
+#include "dialogs/uSelExp.h"
+#include "dialogs/uSelPeriod.h"
+#include "dialogs/uSelPower.h"
+#include "dialogs/uSelSrok.h"
 #include "fakes/scripted_selections.h"
 #include "support/scripted_window.h"
 #include "support/text.h"
@@ -53,6 +62,7 @@ QList<QObject*> ChildrenOf(QWidget* window)
 }  // namespace
 
 Q_DECLARE_METATYPE(ScriptedSelections::Answer)
+Q_DECLARE_METATYPE(std::shared_ptr<QWidget>)
 
 class TestWindowAccessibility : public support::ScriptedWindowTest {
     Q_OBJECT
@@ -67,8 +77,15 @@ private slots:
     void classListLabelledByItsLabel();
     void choicesNamedAndDescribed_data();
     void choicesNamedAndDescribed();
-    void premiumNamedWithoutPadding();
+    void buttonsHeardWithoutArrows_data();
+    void buttonsHeardWithoutArrows();
+    void premiumNamedWithUnitAndLabelled();
+    void premiumReachedLastByTab();
+    void premiumShowsFocusFrameOnlyWhenFocused();
+    void premiumCopiedWhileFocused();
     void territoryFilterNamed();
+    void listDialogsHeardAsListsOfRows_data();
+    void listDialogsHeardAsListsOfRows();
 };
 
 void TestWindowAccessibility::windowIsAWindow()
@@ -161,15 +178,103 @@ void TestWindowAccessibility::choicesNamedAndDescribed()
     QCOMPARE(Description(shows), QString());
 }
 
-void TestWindowAccessibility::premiumNamedWithoutPadding()
+void TestWindowAccessibility::buttonsHeardWithoutArrows_data()
 {
-    QCOMPARE(Name(window_->Itogo), QStringLiteral("0"));
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Button1") << "Button1" << U("Тип ТС -->") << U("Тип ТС");
+    QTest::newRow("Button2") << "Button2" << U("Новый расчет") << U("Новый расчет");
+    QTest::newRow("Button3") << "Button3" << U("Нас. пункт (Kt) -->") << U("Нас. пункт (Kt)");
+    QTest::newRow("Button4") << "Button4" << U("Стаж и опыт (Kvs) -->") << U("Стаж и опыт (Kvs)");
+    QTest::newRow("Button5") << "Button5" << U("Мощность (Km)-->") << U("Мощность (Km)");
+    QTest::newRow("Button6") << "Button6" << U("Период (Ks) -->") << U("Период (Ks)");
+    QTest::newRow("Button7") << "Button7" << U("Срок (Kp) -->") << U("Срок (Kp)");
+}
+
+void TestWindowAccessibility::buttonsHeardWithoutArrows()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    auto* press = window_->findChild<QPushButton*>(button);
+    QVERIFY(press);
+    // The caption drawn keeps its arrow.
+    QCOMPARE(press->text(), caption);
+    QCOMPARE(Name(press), name);
+    QCOMPARE(Of(press)->role(), QAccessible::Button);
+}
+
+void TestWindowAccessibility::premiumNamedWithUnitAndLabelled()
+{
+    QCOMPARE(Name(window_->Itogo), U("0 руб."));
     CalculateWorkedPremium();
     QCOMPARE(window_->Itogo->text(), QStringLiteral("  4633,20"));
-    QCOMPARE(Name(window_->Itogo), U("4633,20"));
+    QCOMPARE(Name(window_->Itogo), U("4633,20 руб."));
     window_->Button2->click();
     QCOMPARE(window_->Itogo->text(), QStringLiteral("     0,00"));
-    QCOMPARE(Name(window_->Itogo), U("0,00"));
+    QCOMPARE(Name(window_->Itogo), U("0,00 руб."));
+    // «Тариф:» labels it, and it is a label, nothing that could be edited.
+    const auto labelled = Of(window_->Itogo)->relations(QAccessible::Label);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), window_->Label1);
+    QCOMPARE(labelled.first().first->text(QAccessible::Name), U("Тариф:"));
+    QCOMPARE(Of(window_->Itogo)->role(), QAccessible::StaticText);
+    QVERIFY(Of(window_->Itogo)->state().focusable);
+}
+
+void TestWindowAccessibility::premiumReachedLastByTab()
+{
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(QApplication::focusWidget(), window_->Button1);
+    // Back from the first stop to the last, on to the first again.
+    QTest::keyClick(window_->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), window_->Itogo);
+    QVERIFY(Of(window_->Itogo)->state().focused);
+    QTest::keyClick(window_->Itogo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->Button1);
+    QTest::keyClick(window_->Button1, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), window_->Itogo);
+}
+
+void TestWindowAccessibility::premiumShowsFocusFrameOnlyWhenFocused()
+{
+    CalculateWorkedPremium();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    const QImage before = window_->grab().toImage();
+    // By the keyboard, after which the styles draw their focus frames.
+    QTest::keyClick(window_->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), window_->Itogo);
+    const QImage focused = window_->grab().toImage();
+    // Something is drawn on the premium; besides, only Button1 changes, which
+    // gave up the focus.
+    const QRect premium = window_->Itogo->geometry();
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != focused.pixel(x, y)) {
+                QVERIFY2(premium.contains(x, y) || window_->Button1->geometry().contains(x, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                changed += premium.contains(x, y) ? 1 : 0;
+            }
+    QVERIFY(changed > 0);
+    QTest::keyClick(window_->Itogo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->Button1);
+    QCOMPARE(window_->grab().toImage(), before);
+}
+
+void TestWindowAccessibility::premiumCopiedWhileFocused()
+{
+    CalculateWorkedPremium();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window_->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), window_->Itogo);
+    QTest::keySequence(window_->Itogo, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4633,20"));
 }
 
 void TestWindowAccessibility::territoryFilterNamed()
@@ -178,6 +283,57 @@ void TestWindowAccessibility::territoryFilterNamed()
     TfrmSelCity dialog(std::filesystem::path(dir.path().toStdString()) / "none.dat");
     QCOMPARE(Name(dialog.Filter), U("Фильтр по названию"));
     QCOMPARE(Of(dialog.Filter)->role(), QAccessible::EditableText);
+}
+
+void TestWindowAccessibility::listDialogsHeardAsListsOfRows_data()
+{
+    QTest::addColumn<std::shared_ptr<QWidget>>("dialog");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("defaultRow");
+    QTest::addColumn<QString>("heard");
+    // clang-format off
+    QTest::newRow("vehicle") << std::shared_ptr<QWidget>(new TfrmSelbase) << 17 << 2
+        << U("- физических лиц, 1980,00, 0,495");
+    QTest::newRow("experience") << std::shared_ptr<QWidget>(new TfrmSelExp) << 4 << 3
+        << U("Возраст от 22-х лет и старше, стаж свыше 2-х лет, 1");
+    QTest::newRow("power") << std::shared_ptr<QWidget>(new TfrmSelPower) << 6 << 2
+        << U("Свыше 70 до 100 л.с. включительно, 1");
+    QTest::newRow("period") << std::shared_ptr<QWidget>(new TfrmSelPeriod) << 8 << 7
+        << U("более 9-ти месяцев, 1");
+    QTest::newRow("term") << std::shared_ptr<QWidget>(new TfrmSelSrok) << 12 << 11
+        << U("10 месяцев и более, 1");
+    // clang-format on
+}
+
+void TestWindowAccessibility::listDialogsHeardAsListsOfRows()
+{
+    QFETCH(std::shared_ptr<QWidget>, dialog);
+    QFETCH(int, rows);
+    QFETCH(int, defaultRow);
+    QFETCH(QString, heard);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* list = dialog->findChild<QTableView*>(QStringLiteral("SelList"));
+    QAccessibleInterface* iface = Of(list);
+    // Named after the dialog, its children the rows, each heard whole.
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(iface->text(QAccessible::Name), dialog->windowTitle());
+    QCOMPARE(iface->childCount(), rows);
+    QAccessibleInterface* row = iface->child(defaultRow);
+    QVERIFY(row && row->isValid());
+    QCOMPARE(row->role(), QAccessible::ListItem);
+    QCOMPARE(row->text(QAccessible::Name), heard);
+    QCOMPARE(row->parent(), iface);
+    QCOMPARE(iface->indexOfChild(row), defaultRow);
+    QCOMPARE(iface->child(defaultRow), row);  // the same object each time
+    QVERIFY(row->state().selected);
+    QVERIFY(!iface->child(0)->state().selected);
+    QCOMPARE(iface->child(rows), nullptr);
+    // The row under a point of it; the one with the focus, where the keys go.
+    QCOMPARE(iface->childAt(row->rect().center().x(), row->rect().center().y()), row);
+    const int current = list->currentIndex().row();
+    QCOMPARE(iface->focusChild(), iface->child(current));
+    QVERIFY(iface->child(current)->state().focused);
 }
 
 UITEST_MAIN(TestWindowAccessibility)

@@ -182,6 +182,7 @@ void TestWindowCalculation::wholeCalculation()
     if (byMouse) {
         QTest::mouseClick(window.Button2, Qt::LeftButton);
     } else {
+        // Past the premium, the last stop, and Button1.
         TabTo(window.Button2);
         QTest::keyClick(window.Button2, Qt::Key_Return);
     }

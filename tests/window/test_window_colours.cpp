@@ -137,17 +137,19 @@ private slots:
     void darkSchemeReads_data()
     {
         QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QPalette>("dark");
         Rows();
     }
     void darkSchemeReads()
     {
         QFETCH(bool, atStart);
+        QFETCH(QPalette, dark);
         QFETCH(Expectation, expected);
         if (atStart)
-            QApplication::setPalette(support::DarkPalette());
+            QApplication::setPalette(dark);
         ShowWindow();
         if (!atStart)
-            QApplication::setPalette(support::DarkPalette());
+            QApplication::setPalette(dark);
         const support::RenderedText text = Read();
         QVERIFY2(text.Contrast >= expected.contrast,
                  qPrintable(QStringLiteral("%1 on %2: %3")
@@ -186,8 +188,13 @@ private:
                 QTest::newRow(name) << e;
                 return;
             }
-            QTest::addRow("%s, dark from the start", name) << true << e;
-            QTest::addRow("%s, dark while open", name) << false << e;
+            const std::pair<const char*, QPalette> darks[] = {
+                {"Adwaita-like", support::DarkPalette()},
+                {"Breeze-like", support::BreezeDarkPalette()}};
+            for (const auto& [scheme, dark] : darks) {
+                QTest::addRow("%s, %s from the start", name, scheme) << true << dark << e;
+                QTest::addRow("%s, %s while open", name, scheme) << false << dark << e;
+            }
         };
         constexpr double Normal = 4.5;
         constexpr double Large = 3.0;
@@ -204,7 +211,8 @@ private:
             row(choice, {Ink::Black, Ground::White, Normal});
 #undef OSAGO_CHOICE_NAME
         row("Label1", {Ink::Black, Ground::Face, Large});
-        row("Itogo", {Ink::Green, Ground::Face, Large});
+        // The premium, large as it is, reads as normal text does on a dark face.
+        row("Itogo", {Ink::Green, Ground::Face, Normal});
     }
 };
 

@@ -134,8 +134,8 @@ void TestWindowCopy::premiumSelectableWithTheMouse()
 {
     QLabel* itogo = window_->Itogo;
     QVERIFY(itogo->textInteractionFlags() & Qt::TextSelectableByMouse);
-    // Still a label that takes no focus, and that the Tab key passes by.
-    QCOMPARE(itogo->focusPolicy(), Qt::NoFocus);
+    // A label that takes the focus, as the last Tab stop, for screen readers.
+    QCOMPARE(itogo->focusPolicy(), Qt::StrongFocus);
     QTest::mousePress(itogo, Qt::LeftButton, {}, QPoint(1, itogo->height() / 2));
     QTest::mouseMove(itogo, QPoint(itogo->width() - 1, itogo->height() / 2));
     QTest::mouseRelease(itogo, Qt::LeftButton, {}, QPoint(itogo->width() - 1, itogo->height() / 2));

@@ -68,7 +68,8 @@ QStringList TabCycle(QWidget* window)
 }
 const QColor Red(255, 0, 0);
 
-// The order Tab takes through the window, from Button1; the labels take no focus.
+// The order Tab takes through the window, from Button1; of the labels only the
+// premium takes the focus, last, so that a screen reader reaches it.
 #define OSAGO_TAB_NAME(name) #name,
 const QStringList TabOrder{OSAGO_TAB_ORDER(OSAGO_TAB_NAME)};
 #undef OSAGO_TAB_NAME
@@ -236,10 +237,12 @@ void TestWindowLayout::controls()
 void TestWindowLayout::tabOrderSkipsLabelsAndFollowsTheLayout()
 {
     QCOMPARE(TabCycle(window_.get()), TabOrder);
-    // Whatever takes no Tab is not in the order; the labels are among them.
+    // Whatever takes no Tab is not in the order; the labels but the premium are
+    // among them.
     for (QWidget* child : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (qobject_cast<QLabel*>(child))
+        if (qobject_cast<QLabel*>(child) && child != window_->Itogo)
             QCOMPARE(child->focusPolicy() & Qt::TabFocus, 0);
+    QCOMPARE(window_->Itogo->focusPolicy(), Qt::StrongFocus);
 }
 
 void TestWindowLayout::tabKeyWalksTheEnabledControls()

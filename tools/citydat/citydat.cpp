@@ -14,8 +14,10 @@
 
 #include "citydat/output_file.h"
 #include "citydat/text_form.h"
+#include "common/console_arguments.h"
 #include "common/input_file.h"
 #include "common/line_reader.h"
+#include "common/utf8_path.h"
 #include "common/visible_text.h"
 #include "tables/cp1251.h"
 #include "tables/territory_records.h"
@@ -221,8 +223,8 @@ int Build(const std::string& source, const std::filesystem::path& target)
         std::cerr << "citydat: " << progress.source << ": " << error << "\n";
         return 1;
     }
-    if (input.IsFile(target)) {
-        std::cerr << "citydat: " << Visible(target.string()) << " is the text being read ("
+    if (input.IsFile(PathText(target))) {
+        std::cerr << "citydat: " << Visible(PathText(target)) << " is the text being read ("
                   << progress.source << "); nothing written\n";
         return 1;
     }
@@ -236,7 +238,7 @@ int Build(const std::string& source, const std::filesystem::path& target)
         std::cerr << "citydat: " << progress.source << ": " << progress.badLines - ShownBadLines
                   << " more bad lines not shown\n";
     if (!read) {
-        std::cerr << "citydat: nothing written to " << Visible(target.string()) << "\n";
+        std::cerr << "citydat: nothing written to " << Visible(PathText(target)) << "\n";
         return 1;
     }
     if (!output.Commit(error)) {
@@ -262,12 +264,12 @@ int Dump(const std::filesystem::path& file)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        std::cerr << "citydat: " << file.string() << " is not a readable file\n";
+        std::cerr << "citydat: " << PathText(file) << " is not a readable file\n";
         return 1;
     }
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || !std::ifstream(file, std::ios::binary)) {
-        std::cerr << "citydat: cannot read " << file.string() << "\n";
+        std::cerr << "citydat: cannot read " << PathText(file) << "\n";
         return 1;
     }
     // Room for the text of each record too, about the size of a decoded one.
@@ -279,7 +281,7 @@ int Dump(const std::filesystem::path& file)
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TerritoryRecord record = records.Record(i);
         if (const char* why = UnreadableBack(record)) {
-            std::cerr << file.string() << ": record " << i + 1 << ": " << why
+            std::cerr << PathText(file) << ": record " << i + 1 << ": " << why
                       << "; build cannot read this line back\n";
             status = 1;
         }
@@ -296,12 +298,12 @@ int Dump(const std::filesystem::path& file)
         return 1;
     }
     if (records.size() != size / TerritoryRecordSize) {
-        std::cerr << file.string() << ": reading stopped after record " << records.size() << " of "
+        std::cerr << PathText(file) << ": reading stopped after record " << records.size() << " of "
                   << size / TerritoryRecordSize << "\n";
         return 1;
     }
     if (size % TerritoryRecordSize != 0)
-        std::cerr << file.string() << ": " << size % TerritoryRecordSize
+        std::cerr << PathText(file) << ": " << size % TerritoryRecordSize
                   << " bytes after the last whole record ignored\n";
     return status;
 }
@@ -310,16 +312,17 @@ int Dump(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
+        UseUtf8Console();
+        const std::vector<std::string> args = Utf8Arguments(argc, argv);
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
             std::cout << Help;
             return 0;
         }
         if (args.size() == 3 && args[0] == "build")
-            return Build(std::string(args[1]), std::filesystem::path(args[2]));
+            return Build(args[1], Utf8Path(args[2]));
         if (args.size() == 2 && args[0] == "dump")
-            return Dump(std::filesystem::path(args[1]));
+            return Dump(Utf8Path(args[1]));
         return Usage();
     } catch (const std::exception& e) {
         std::cerr << "citydat: " << e.what() << "\n";

@@ -13,7 +13,9 @@ const char* FileKindText(mode_t mode)
         return "a device node";
     if (S_ISFIFO(mode))
         return "a FIFO";
+#ifdef S_ISSOCK  // Windows has no sockets among its files
     if (S_ISSOCK(mode))
         return "a socket";
+#endif
     return "no regular file";
 }

@@ -132,9 +132,13 @@ std::string PremiumMakeup(const TariffResult& result, const TariffState& state,
                           const RegimeFlags& regime, const MakeupChoices& choices,
                           std::string_view separator)
 {
-    std::string text = "Тариф: " + Roubles(result.Tariff, separator);
-    for (const TariffFactor& f : result.Factors())
-        text += "\n" + FactorLine(f, regime, choices, separator);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of "literal" + string&&.
+    std::string text = "Тариф: ";
+    text += Roubles(result.Tariff, separator);
+    for (const TariffFactor& f : result.Factors()) {
+        text += '\n';
+        text += FactorLine(f, regime, choices, separator);
+    }
     if (result.Cap && result.Tariff != 0) {
         text += "\nПроизведение " + Roubles(result.Cap->Product, separator)
             + " ограничено: " + GeneralText(result.Cap->Rates, separator)

@@ -52,7 +52,7 @@
     X(Button7, Button7Click, Selection::Term)
 
 // The window's focus order, every box, button and the class list once (checked
-// below): X(name).
+// below), then the premium, for those who cannot see it: X(name).
 #define OSAGO_TAB_ORDER(X)                                                                         \
     X(Button1)                                                                                     \
     X(Button2)                                                                                     \
@@ -67,13 +67,14 @@
     X(Transit)                                                                                     \
     X(KnBox)                                                                                       \
     X(KbmBox)                                                                                      \
-    X(BukBox)
+    X(BukBox)                                                                                      \
+    X(Itogo)
 
 namespace window_controls {
 
 #define OSAGO_FOCUSABLE_NAME(name, ...) #name,
-inline constexpr std::string_view Focusable[] = {OSAGO_CHECK_BOXES(OSAGO_FOCUSABLE_NAME)
-                                                     OSAGO_BUTTONS(OSAGO_FOCUSABLE_NAME) "KbmBox"};
+inline constexpr std::string_view Focusable[] = {
+    OSAGO_CHECK_BOXES(OSAGO_FOCUSABLE_NAME) OSAGO_BUTTONS(OSAGO_FOCUSABLE_NAME) "KbmBox", "Itogo"};
 inline constexpr std::string_view TabOrder[] = {OSAGO_TAB_ORDER(OSAGO_FOCUSABLE_NAME)};
 #undef OSAGO_FOCUSABLE_NAME
 
@@ -90,6 +91,6 @@ constexpr bool EachOnceInTabOrder()
 }
 
 static_assert(EachOnceInTabOrder(),
-              "OSAGO_TAB_ORDER must name every check box, button and KbmBox exactly once");
+              "OSAGO_TAB_ORDER must name every check box, button, KbmBox and Itogo once");
 
 }  // namespace window_controls
