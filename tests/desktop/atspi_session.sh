@@ -6,6 +6,7 @@
 # the accessibility bus cannot start; otherwise with the command's status.
 #   atspi_session.sh COMMAND [ARG...]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARG...]" >&2; exit 2; }
 if [ -z "${OSAGO_ATSPI_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null \
@@ -17,8 +18,10 @@ if [ -z "${OSAGO_ATSPI_SESSION:-}" ]; then
   exit $?
 fi
 
-# The bus launcher is started by D-Bus activation on the first question.
-if ! reply=$(timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+# The bus launcher is started by D-Bus activation on the first question, which
+# is answered once the accessibility bus takes clients.
+if ! reply=$(timeout "$((desktop_patience + 5))" dbus-send --session --print-reply \
+               --reply-timeout=$((desktop_patience * 1000)) --dest=org.a11y.Bus /org/a11y/bus \
                org.a11y.Bus.GetAddress 2>&1) || ! grep -q 'unix:' <<<"$reply"; then
   echo "SKIP: the AT-SPI bus did not start: $reply" >&2
   exit 77

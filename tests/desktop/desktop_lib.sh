@@ -1,22 +1,98 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the desktop scripts: a private Xvfb screen and the ending of the
-# processes they start.
+# Sourced by the desktop scripts: a private Xvfb screen, waits on the state a
+# script needs (never on time alone) and the ending of the processes they
+# start. Each wait is bounded generously, for a machine loaded with other
+# builds and tests, and says what it waited for when the bound passes.
 
-# Starts Xvfb on a display number it picks itself, logging to WORK/xvfb.log;
-# sets xvfb_pid and exports DISPLAY. Exits 1 when the screen does not come up.
+# Seconds that any one wait may take.
+desktop_patience=60
+
+# Starts Xvfb on a display number it picks itself (-displayfd: no two screens
+# on this machine can take the same one), logging to WORK/xvfb.log, with any
+# further Xvfb arguments; sets xvfb_pid and exports DISPLAY once the server
+# takes clients. The server does not reset when its last client leaves, so a
+# client that starts while a probe such as xwininfo ends finds it as it was.
 # The screen is 1024x768 unless OSAGO_XVFB_SCREEN gives another size (WxH).
-start_private_xvfb() {
-  local work=$1
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${OSAGO_XVFB_SCREEN:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Exits 1 when the screen does not come up.
+start_private_xvfb() {  # WORK [XVFB-ARG...]
+  local work=$1 number=
+  shift
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -noreset -screen 0 "${OSAGO_XVFB_SCREEN:-1024x768}x24" -nolisten tcp "$@" \
+    3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+  # Xvfb writes the number once it listens; the pipe ends empty when it fails.
+  read -r -t "$desktop_patience" number <"$work/displayfd" || true
+  if [ -z "$number" ]; then
+    if kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "Xvfb did not write its display number within $desktop_patience s:" >&2
+    else
+      echo "Xvfb ended before it took clients:" >&2
+    fi
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
+}
+
+# Runs COMMAND every tenth of a second until it succeeds: WHAT has come.
+# Returns 1, saying so, when process PID (none when empty) ends first or after
+# $desktop_patience s.
+await() {  # WHAT PID COMMAND [ARG...]
+  local what=$1 pid=$2 deadline=$((SECONDS + desktop_patience))
+  shift 2
+  until "$@"; do
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "the process $pid ended before $what" >&2
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "no $what within $desktop_patience s" >&2
+      return 1
+    fi
     sleep 0.1
   done
-  [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Waits until a window manager manages the screen: the root names its check
+# window (_NET_SUPPORTING_WM_CHECK), which openbox sets once it has taken the
+# screen. Follows the root's properties as they change (xprop -spy) rather
+# than asking again and again. PID is the manager's. Returns 1, saying so, when
+# it ends first or after $desktop_patience s.
+await_window_manager() {  # PID
+  local pid=$1 deadline=$((SECONDS + desktop_patience)) line fd spy outcome=late
+  exec {fd}< <(exec xprop -root -spy 2>&1)
+  spy=$!
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if IFS= read -r -t 1 -u "$fd" line; then
+      [[ $line == "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"* ]] && { outcome=managed; break; }
+    elif [ $? -le 128 ]; then
+      outcome=unfollowed
+      break
+    elif ! kill -0 "$pid" 2>/dev/null; then
+      outcome=ended
+      break
+    fi
+  done
+  kill "$spy" 2>/dev/null || true
+  exec {fd}<&-
+  wait "$spy" 2>/dev/null || true
+  case $outcome in
+    managed) return 0 ;;
+    unfollowed) echo "xprop could not follow the root window: $line" >&2 ;;
+    ended) echo "the window manager ended before it managed the screen" >&2 ;;
+    late) echo "no window manager on the screen within $desktop_patience s" >&2 ;;
+  esac
+  return 1
+}
+
+# The id of a viewable window titled TITLE (WM_NAME), in `window`; false while
+# there is none.
+find_viewable_window() {  # TITLE
+  window=$(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" \
+             | awk '{print $1}' | head -n1 || true)
+  [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' \
+    || { window=; return 1; }
 }
 
 # Ends the process PID (if any) and waits for it.

@@ -16,14 +16,8 @@ trap 'status=$?; end_process "$app_pid"; rm -f "$log"; exit "$status"' EXIT
 LC_ALL=C "$program" >"$log" 2>&1 &
 app_pid=$!
 window=
-for _ in $(seq 200); do
-  kill -0 "$app_pid" 2>/dev/null || { echo "the program ended:" >&2; cat "$log" >&2; exit 1; }
-  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1 || true)
-  [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
-  window=
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the window \"$title\" did not come up" >&2; cat "$log" >&2; exit 1; }
+await "the window \"$title\" mapped" "$app_pid" find_viewable_window "$title" \
+  || { cat "$log" >&2; exit 1; }
 
 failed=0
 expect() {  # PROPERTY EXPECTED-LINE

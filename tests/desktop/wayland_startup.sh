@@ -14,26 +14,23 @@ trap 'status=$?; end_process "$app_pid"; rm -f "$log"; exit "$status"' EXIT
 
 WAYLAND_DEBUG=client env -u DISPLAY "$program" 2>"$log" &
 app_pid=$!
-# Waits until the protocol log has COUNT lines (1 by default) matching the pattern.
-await() {  # PATTERN WHAT [COUNT]
-  for _ in $(seq 100); do
-    [ "$(grep -cE "$1" "$log" || true)" -ge "${3:-1}" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended before $2:" >&2; grep -v '^\[' "$log" >&2; exit 1; }
-    sleep 0.1
-  done
-  echo "FAIL: no $2 within 10 s" >&2
-  grep -v '^\[' "$log" >&2
-  exit 1
+# True once the protocol log has COUNT lines (1 by default) matching PATTERN.
+logged() {  # PATTERN [COUNT]
+  [ "$(grep -cE "$1" "$log" || true)" -ge "${2:-1}" ]
 }
-await "xdg_toplevel@[0-9]+\.set_title\(\"$(sed 's/[().]/\\&/g' <<<"$title")\"\)" 'window title'
-await 'xdg_toplevel@[0-9]+\.set_app_id\("io\.github\.osago2006\.calculator"\)' 'desktop id'
-await 'wl_keyboard@[0-9]+\.enter\(' 'keyboard focus'
+# Waits until it has, else fails with the program's own messages.
+expect_logged() {  # PATTERN WHAT [COUNT]
+  await "$2" "$app_pid" logged "$1" "${3:-1}" || { echo "FAIL: $2" >&2; grep -v '^\[' "$log" >&2; exit 1; }
+}
+expect_logged "xdg_toplevel@[0-9]+\.set_title\(\"$(sed 's/[().]/\\&/g' <<<"$title")\"\)" 'window title'
+expect_logged 'xdg_toplevel@[0-9]+\.set_app_id\("io\.github\.osago2006\.calculator"\)' 'desktop id'
+expect_logged 'wl_keyboard@[0-9]+\.enter\(' 'keyboard focus'
 echo "ok: the window came up and has the keys"
 xdotool key Return
-await 'set_parent\(xdg_toplevel@' 'dialog with a parent'
-await 'set_title\("Выберите тип транспортного средства"\)' 'vehicle type dialog'
-await 'wl_keyboard@[0-9]+\.enter\(' 'keyboard focus on the dialog' 2
+expect_logged 'set_parent\(xdg_toplevel@' 'dialog with a parent'
+expect_logged 'set_title\("Выберите тип транспортного средства"\)' 'vehicle type dialog'
+expect_logged 'wl_keyboard@[0-9]+\.enter\(' 'keyboard focus on the dialog' 2
 xdotool key Return
-await 'xdg_toplevel@[0-9]+\.destroy\(\)' 'dialog closed'
+expect_logged 'xdg_toplevel@[0-9]+\.destroy\(\)' 'dialog closed'
 echo "ok: Return opened the vehicle type dialog, as the window's child, and Return closed it"
 kill -0 "$app_pid" || { echo "FAIL: the program ended" >&2; exit 1; }

@@ -46,13 +46,12 @@ XDG_CONFIG_HOME="$work/config" weston --backend=x11-backend.so --use-pixman \
   --config="$work/weston.ini" --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
   >"$work/weston.log" 2>&1 &
 weston_pid=$!
-# Ready once its output window is on the screen, and the socket takes clients.
-for _ in $(seq 100); do
-  kill -0 "$weston_pid" 2>/dev/null || break
-  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && xwininfo -root -tree 2>/dev/null | grep -q 'Weston Compositor' && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && kill -0 "$weston_pid" 2>/dev/null \
+# Ready once its socket takes clients and its output window is on the screen.
+weston_ready() {
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] \
+    && xwininfo -root -tree 2>/dev/null | grep -q 'Weston Compositor'
+}
+await "weston's socket and output window" "$weston_pid" weston_ready \
   || { echo "weston did not start:" >&2; cat "$work/weston.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=wayland

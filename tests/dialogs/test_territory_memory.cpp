@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The territory dialog over files larger than the memory there is: sparse
-// files of hundreds of GiB with no limit, and a file of 10 million named
-// records in a memory cgroup and under a limit on address space. Each runs
-// the dialog probe as a child, which must end normally whatever the file:
-// the list is the records that fit, and the title says how many of how many.
+// files of hundreds of GiB with no limit, and a file of 3.2 million records
+// in a memory cgroup and under a limit on address space, each far smaller
+// than the file. Each runs the dialog probe as a child, which must end
+// normally whatever the file: the list is the records that fit, and the title
+// says how many of how many.
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,13 @@
 namespace {
 
 const QString Caption = QStringLiteral("Выберите территорию использования ТС");
-constexpr qint64 BigRecords = 10'000'000;
-// Only the first records hold names; the rest of the big file is a hole,
-// past anything a limit below lets the dialog read.
-constexpr qint64 NamedRecords = 6'000'000;
+constexpr qint64 BigRecords = 3'200'000;
+// Only the first records hold names, more bytes than any cgroup limit below
+// (a dialog that took them all would be killed there); the rest of the big
+// file is a hole, past anything a limit below lets the dialog read, and
+// within the address-space limit (a dialog that took it all would show
+// the whole file).
+constexpr qint64 NamedRecords = 2'500'000;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool Sanitized = true;
@@ -170,6 +174,7 @@ class TestTerritoryMemory : public QObject {
         QVERIFY2(run.ok, qPrintable(run.failure));
         QCOMPARE(run.counts.size(), 4);
         const qint64 read = run.counts[0];
+        qInfo("%lld of %lld records read", read, BigRecords);
         QVERIFY2(read > 0 && read < BigRecords, qPrintable(QString::number(read)));
         const QString file = QString("%1 из %2").arg(Grouped(read), Grouped(BigRecords));
         QCOMPARE(run.titles[0], Caption + " — показаны " + file);
@@ -243,8 +248,8 @@ private slots:
     void bigFileInAMemoryCgroup_data()
     {
         QTest::addColumn<qint64>("limit");
-        QTest::newRow("600 MB") << qint64(600'000'000);
-        QTest::newRow("1000 MB") << qint64(1'000'000'000);
+        QTest::newRow("120 MB") << qint64(120'000'000);
+        QTest::newRow("200 MB") << qint64(200'000'000);
     }
 
     void bigFileInAMemoryCgroup()
@@ -285,7 +290,7 @@ private slots:
             QSKIP("the address sanitizer needs more address space than any limit leaves");
         QProcess probe;
         probe.start("prlimit",
-                    {"--as=1000000000", "--", TERRITORY_DIALOG_PROBE, BigFile(),
+                    {"--as=400000000", "--", TERRITORY_DIALOG_PROBE, BigFile(),
                      QString::fromUtf8("к"), QString::fromUtf8("ка"), ""});
         CheckBigFileRun(ReadProbe(probe));
     }

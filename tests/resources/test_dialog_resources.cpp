@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every selection dialog opened and closed a thousand times through its
-// selection operation, as a dialog of a window: afterwards no file descriptor more is open, no widget is
-// left over and the heap has not grown. Run in the sanitizer build too, where
+// Every selection dialog opened and closed hundreds of times through its
+// selection operation, as a dialog of a window: afterwards no file descriptor
+// more is open, no widget is left over and the heap has not grown by a
+// quarter of a KiB an opening. Run in the sanitizer build too, where
 // LeakSanitizer checks the rest at exit.
 
 #include <QApplication>
@@ -14,7 +15,9 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -117,10 +120,18 @@ QStringList OpenDescriptors()
     return open;
 }
 
-constexpr int Openings = 1000;
-constexpr int WarmUp = 30;  // fonts, styles and caches are made on the first openings
-// Far below what one dialog left behind per opening would add up to.
-constexpr std::size_t HeapSlack = 256 * 1024;
+// Fonts, styles and Qt's caches are made and filled over the first openings.
+constexpr int WarmUp = 100;
+// The openings counted come in stretches, the heap read before and after
+// each: a leak grows it in every stretch, whereas Qt, filling a cache once or
+// making a font engine anew that it had dropped, grows it by up to a few tens
+// of KiB in one stretch of the run.
+constexpr int Stretches = 2;
+constexpr int Stretch = 150;
+// What the heap may grow by each opening, in the stretch that grew least:
+// far below what one dialog left behind would add; a leak of 300 bytes an
+// opening is caught.
+constexpr std::size_t HeapSlackPerOpening = 256;
 
 }  // namespace
 
@@ -215,21 +226,30 @@ void TestDialogResources::openAndClose()
     }
     QVERIFY2(EndPooledThreads(), "threads of Qt's pool did not end");
     const QStringList descriptors = OpenDescriptors();
-    const std::size_t heap = HeapInUse();
-    for (int i = WarmUp; i < WarmUp + Openings; ++i) {
-        const QString fault = once(i);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    std::size_t least = SIZE_MAX;
+    QStringList growth;
+    for (int stretch = 0, i = WarmUp; stretch < Stretches; ++stretch) {
+        const std::size_t heap = HeapInUse();
+        for (const int end = i + Stretch; i < end; ++i) {
+            const QString fault = once(i);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        QVERIFY2(EndPooledThreads(), "threads of Qt's pool did not end");
+        const std::size_t now = HeapInUse();
+        least = std::min(least, now > heap ? now - heap : 0);
+        growth << QString::number(qint64(now) - qint64(heap));
     }
-    QVERIFY2(EndPooledThreads(), "threads of Qt's pool did not end");
     QStringList added = OpenDescriptors();
     for (const QString& d : descriptors)
         added.removeOne(d);
     QVERIFY2(added.isEmpty(), qPrintable("left open: " + added.join(", ")));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), topLevels);
     QCOMPARE(owner.children().size(), ownerChildren);
-    const std::size_t grown = HeapInUse() > heap ? HeapInUse() - heap : 0;
-    qInfo("heap grew by %zu bytes over %d openings", grown, Openings);
-    QVERIFY2(grown < HeapSlack, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
+    const QString grew = QString("the heap grew by %1 bytes over stretches of %2 openings")
+                             .arg(growth.join(", "))
+                             .arg(Stretch);
+    qInfo("%s", qPrintable(grew));
+    QVERIFY2(least < HeapSlackPerOpening * Stretch, qPrintable(grew));
 }
 
 UITEST_MAIN(TestDialogResources)
