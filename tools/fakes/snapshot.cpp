@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "fakes/snapshot.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "fakes/fake_window.h"
 
 namespace {
+
+std::string Exact(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string Exact(std::uint8_t value)
+{
+    return std::to_string(value);
+}
 
 std::string Exact(double value)
 {
@@ -49,19 +60,9 @@ std::string Snapshot(const FakeWindow& w)
     for (const FakeCheckBox* box : w.Boxes())
         Box(out, *box);
     Line(out, "KbmBox", std::to_string(w.KbmBox.SelectedIndex()));
-    Line(out, "TerritoryK1", Exact(s.TerritoryK1));
-    Line(out, "TerritoryK2", Exact(s.TerritoryK2));
-    Line(out, "IsTractor", s.IsTractor ? "1" : "0");
-    Line(out, "VehicleRow", std::to_string(s.VehicleRow));
-    Line(out, "BaseRate", Exact(s.BaseRate));
-    Line(out, "Kt", Exact(s.Kt));
-    Line(out, "Kvs", Exact(s.Kvs));
-    Line(out, "Km", Exact(s.Km));
-    Line(out, "Ks", Exact(s.Ks));
-    Line(out, "Kp", Exact(s.Kp));
-    Line(out, "Ko", Exact(s.Ko));
-    Line(out, "Kbm", Exact(s.Kbm));
-    Line(out, "Kn", Exact(s.Kn));
+#define OSAGO_SNAPSHOT_FIELD(type, name, reset) Line(out, #name, Exact(s.name));
+    OSAGO_TARIFF_FIELDS(OSAGO_SNAPSHOT_FIELD)
+#undef OSAGO_SNAPSHOT_FIELD
     Line(out, "Tariff", Exact(w.Controller.Tariff()));
     Line(out, "Opened", std::to_string(w.Selections.Opened().size()));
     out += '\n';
