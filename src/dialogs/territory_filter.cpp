@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -38,6 +39,16 @@ const std::string& UpperOther()
         return Cp1251UpperCase(cp1251);
     }();
     return other;
+}
+
+// The first `c` in `names` from `at`, npos when none: one byte needs no compare after it.
+std::size_t Find(std::string_view names, char c, std::size_t at)
+{
+    if (at >= names.size())
+        return std::string_view::npos;
+    const void* hit = std::memchr(names.data() + at, c, names.size() - at);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - names.data())
+               : std::string_view::npos;
 }
 
 void UpperCopy(std::string_view name, char* out)
@@ -241,70 +252,129 @@ bool TerritoryFilter::BuildStep() noexcept
 {
     if (direct_ || (sized_ && built_ == count_))
         return true;
-    if (!sized_) {
+    if (!sized_)
         // First the size of the names, so that the buffer is taken once, exactly.
-        if (!SizeStep())
-            return false;
-        if (nameBytes_ > std::numeric_limits<std::uint32_t>::max()) {
-            direct_ = true;
-            return true;
-        }
-        const std::size_t words = count_ + 1 + (count_ + nameBytes_ + 3) / 4;
-        // Only a speed-up: taken when it leaves most of the room there is, as
-        // no fail tells of a memory cgroup's limit before the kill. Data this
-        // small cannot be what tips the process over, so the room is not read.
-        constexpr std::size_t SmallData = std::size_t(4) << 20;
-        const bool small = !roomGiven_ && words * sizeof(std::uint32_t) <= SmallData;
-        if (!small && words * sizeof(std::uint32_t) > room_() / 2) {
-            direct_ = true;
-            return true;
-        }
-        data_.reset(new (std::nothrow) std::uint32_t[words]);
-        if (!data_) {
-            direct_ = true;
-            return true;
-        }
-        starts_ = data_.get();
-        others_ = reinterpret_cast<unsigned char*>(starts_ + count_ + 1);
-        names_ = reinterpret_cast<char*>(others_ + count_);
-        starts_[0] = 0;
-        return count_ == 0;
-    }
+        return SizeStep() && TakeData();
     // Then one pass that upper-cases each name into place, and one search for
     // the others through the block of names just written, still in the cache.
     const std::size_t from = built_;
     const std::size_t end = std::min(count_, built_ + Block);
     for (; built_ < end; ++built_) {
+        if (built_ % Stride == 0)
+            strideStarts_[built_ / Stride] = static_cast<std::uint32_t>(builtBytes_);
         const std::string_view name = records_.Name(built_);
-        UpperCopy(name, names_ + starts_[built_]);
-        starts_[built_ + 1] = starts_[built_] + static_cast<std::uint32_t>(name.size());
+        UpperCopy(name, names_ + builtBytes_);
+        lengths_[built_] = static_cast<unsigned char>(name.size());
+        builtBytes_ += name.size();
     }
+    if (built_ == count_ && count_ % Stride == 0)
+        strideStarts_[count_ / Stride] = static_cast<std::uint32_t>(builtBytes_);
     MarkOthers(from, end);
     return built_ == count_;
 }
 
+bool TerritoryFilter::TakeData() noexcept
+{
+    if (nameBytes_ > std::numeric_limits<std::uint32_t>::max()) {
+        direct_ = true;
+        return true;
+    }
+    const std::size_t markWords = (count_ + 63) / 64;
+    const std::size_t bytes = (count_ / Stride + 1) * sizeof(std::uint32_t) + count_ + nameBytes_;
+    const std::size_t words = markWords + (bytes + 7) / 8;
+    // Only a speed-up: taken when it leaves most of the room there is, as
+    // no fail tells of a memory cgroup's limit before the kill. Data this
+    // small cannot be what tips the process over, so the room is not read.
+    constexpr std::size_t SmallData = std::size_t(4) << 20;
+    const bool small = !roomGiven_ && words * sizeof(std::uint64_t) <= SmallData;
+    if (!small && words * sizeof(std::uint64_t) > room_() / 2) {
+        direct_ = true;
+        return true;
+    }
+    data_.reset(new (std::nothrow) std::uint64_t[words]);
+    if (!data_) {
+        direct_ = true;
+        return true;
+    }
+    others_ = data_.get();
+    strideStarts_ = reinterpret_cast<std::uint32_t*>(others_ + markWords);
+    lengths_ = reinterpret_cast<unsigned char*>(strideStarts_ + count_ / Stride + 1);
+    names_ = reinterpret_cast<char*>(lengths_ + count_);
+    strideStarts_[0] = 0;
+    return count_ == 0;
+}
+
+std::size_t TerritoryFilter::StartOf(std::size_t record) const
+{
+    const std::size_t first = record - record % Stride;
+    std::size_t at = strideStarts_[first / Stride];
+    for (std::size_t i = first; i < record; ++i)
+        at += lengths_[i];
+    return at;
+}
+
+TerritoryFilter::Name TerritoryFilter::SkipTo(std::size_t hit, std::size_t to, Name name) const
+{
+    // Hits are near one another for a common letter: the lengths lead there.
+    // A rare text's hits are far apart: a galloping search among the starts
+    // kept leads to the right few names. Locals, since a byte read through
+    // lengths_ could otherwise alias any of them.
+    const unsigned char* const lengths = lengths_;
+    const std::uint32_t* const starts = strideStarts_;
+    std::size_t i = name.index;
+    std::size_t at = name.at;
+    const std::size_t strides = (to + Stride - 1) / Stride;  // of the names below `to`
+    std::size_t s = i / Stride + 1;
+    if (s < strides && starts[s] <= hit) {
+        std::size_t step = 1;
+        while (s + step < strides && starts[s + step] <= hit) {
+            s += step;
+            step *= 2;
+        }
+        const std::uint32_t* above =
+            std::upper_bound(starts + s + 1, starts + std::min(strides, s + step), hit);
+        s = static_cast<std::size_t>(above - starts) - 1;
+        i = s * Stride;
+        at = starts[s];
+    }
+    while (i < to && at + lengths[i] <= hit)
+        at += lengths[i++];
+    return {i, at};
+}
+
 void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
 {
-    std::fill(others_ + from, others_ + to, 0);
+    // A block starts at a whole word of marks.
+    std::fill(others_ + from / 64, others_ + (to + 63) / 64, 0);
     const std::string_view other = UpperOther();
-    const std::string_view names(names_, starts_[to]);
-    std::size_t i = from;
-    for (std::size_t at = starts_[from];;) {
-        const std::size_t hit = names.find(other, at);
+    const std::string_view names(names_, builtBytes_);
+    Name name{from, StartOf(from)};
+    std::size_t search = name.at;
+    while (name.index < to) {
+        const std::size_t hit = names.find(other, search);
         if (hit == std::string_view::npos)
             return;
-        while (starts_[i + 1] <= hit)
-            ++i;
+        name = SkipTo(hit, to, name);
+        if (name.index == to)
+            return;
+        const std::size_t end = name.at + lengths_[name.index];
         // A hit that runs into the next name is none; search on from its second byte.
-        if (hit + other.size() <= starts_[i + 1]) {
-            others_[i] = 1;
-            at = starts_[++i];
-            if (i == to)
-                return;
+        if (hit + other.size() <= end) {
+            others_[name.index / 64] |= std::uint64_t(1) << (name.index % 64);
+            name = {name.index + 1, end};
+            search = end;
         } else {
-            at = hit + 1;
+            search = hit + 1;
         }
     }
+}
+
+void TerritoryFilter::Found(std::size_t record)
+{
+    Change& change = *pending_;
+    ++change.matches;
+    if (change.rows.size() < change.room)
+        change.rows.push_back(static_cast<std::uint32_t>(record));
 }
 
 void TerritoryFilter::ScanStep() noexcept
@@ -339,47 +409,38 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     // One search through the names of the block laid end to end; between two
     // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
-    const std::string_view names(names_, starts_[to]);
-    std::size_t i = from;
-    while (i < to) {
-        std::size_t hit = names.find(key, starts_[i]);
+    const std::string_view names(names_, StartOf(to));
+    Name name{from, StartOf(from)};
+    while (name.index < to) {
+        std::size_t hit = key.size() == 1 ? Find(names, key[0], name.at) : names.find(key, name.at);
         if (hit == std::string_view::npos)
             hit = names.size();
-        const std::size_t holder = NameAt(hit, i, to);
-        FoundOthers(i, holder);
-        i = holder;
-        if (i == to)
+        const std::size_t before = name.index;
+        name = SkipTo(hit, to, name);
+        if (name.index != before)
+            FoundOthers(before, name.index);
+        if (name.index == to)
             break;
+        const std::size_t end = name.at + lengths_[name.index];
         // A hit that runs into the next name is none; nor can this name hold
         // another one, which would have to start later and end sooner.
-        if (hit + key.size() <= starts_[i + 1] || others_[i])
-            Found(i);
-        ++i;
+        if (hit + key.size() <= end || Other(name.index))
+            Found(name.index);
+        name = {name.index + 1, end};
     }
-}
-
-std::size_t TerritoryFilter::NameAt(std::size_t at, std::size_t from, std::size_t to) const
-{
-    // Hits are near one another for a common letter and far apart for a
-    // rare text: a galloping search is quick for both.
-    std::size_t low = from;
-    std::size_t step = 1;
-    while (low + step < to && starts_[low + step + 1] <= at) {
-        low += step;
-        step *= 2;
-    }
-    const std::size_t high = std::min(to, low + step);
-    const std::uint32_t* end = std::upper_bound(starts_ + low + 1, starts_ + high + 1, at);
-    return static_cast<std::size_t>(end - starts_) - 1;
 }
 
 void TerritoryFilter::FoundOthers(std::size_t from, std::size_t to)
 {
     while (from < to) {
-        const void* mark = std::memchr(others_ + from, 1, to - from);
-        if (!mark)
+        const std::uint64_t marks = others_[from / 64] >> (from % 64);
+        if (marks == 0) {
+            from = (from / 64 + 1) * 64;
+            continue;
+        }
+        from += static_cast<std::size_t>(std::countr_zero(marks));
+        if (from >= to)
             return;
-        from = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - others_);
         Found(from++);
     }
 }
@@ -388,26 +449,35 @@ void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size
                                std::size_t to)
 {
     Change& change = *pending_;
-    for (std::size_t r = from; r < to; ++r) {
-        const std::size_t i = rows[r];
-        if ((change.key && Holds(i, *change.key)) || Other(i))
-            Found(i);
+    if (!change.key || direct_) {
+        for (std::size_t r = from; r < to; ++r)
+            if ((change.key && Holds(rows[r], *change.key)) || Other(rows[r]))
+                Found(rows[r]);
+        return;
     }
-}
-
-void TerritoryFilter::Found(std::size_t record)
-{
-    Change& change = *pending_;
-    ++change.matches;
-    if (change.rows.size() < change.room)
-        change.rows.push_back(static_cast<std::uint32_t>(record));
+    // The rows are in file order: each name's start is summed on from the
+    // row before while it lies in the same stride.
+    const std::string_view key = *change.key;
+    std::size_t i = count_;
+    std::size_t at = 0;
+    for (std::size_t r = from; r < to; ++r) {
+        const std::size_t record = rows[r];
+        if (i > record || i / Stride != record / Stride) {
+            i = record - record % Stride;
+            at = strideStarts_[i / Stride];
+        }
+        for (; i < record; ++i)
+            at += lengths_[i];
+        const std::string_view name(names_ + at, lengths_[record]);
+        if (name.find(key) != std::string_view::npos || Other(record))
+            Found(record);
+    }
 }
 
 bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
 {
     if (!direct_)
-        return std::string_view(names_ + starts_[record], starts_[record + 1] - starts_[record])
-                   .find(key)
+        return std::string_view(names_ + StartOf(record), lengths_[record]).find(key)
             != std::string_view::npos;
     const std::string_view name = records_.Name(record);
     char upper[TerritoryNameCapacity];
@@ -417,5 +487,5 @@ bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
 
 bool TerritoryFilter::Other(std::size_t record) const
 {
-    return direct_ ? Holds(record, UpperOther()) : others_[record] != 0;
+    return direct_ ? Holds(record, UpperOther()) : (others_[record / 64] >> (record % 64)) & 1;
 }

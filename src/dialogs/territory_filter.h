@@ -84,6 +84,7 @@ private:
 
     bool BuildStep() noexcept;  // true when the filter data is there
     bool SizeStep() noexcept;   // true when the names are counted
+    bool TakeData() noexcept;   // true when the buffer is there (or will not be)
     void MarkOthers(std::size_t from, std::size_t to);
     // Whether searching all names costs less than the rows of a shorter text.
     bool PassBeatsRows(std::size_t rows) const;
@@ -91,8 +92,16 @@ private:
     void ScanAll(std::size_t from, std::size_t to);
     void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
     void Found(std::size_t record);
-    // The name of [from, to) that holds byte `at` of the names, `to` when none does.
-    std::size_t NameAt(std::size_t at, std::size_t from, std::size_t to) const;
+    // Where the upper-cased name of `record` starts among the names.
+    std::size_t StartOf(std::size_t record) const;
+    // A name among the upper-cased names, and the byte where it starts.
+    struct Name {
+        std::size_t index;
+        std::size_t at;
+    };
+    // From `name` on to the name below `to` that holds byte `hit` of the
+    // names; index `to` when none does.
+    Name SkipTo(std::size_t hit, std::size_t to, Name name) const;
     // Finds the others among records [from, to).
     void FoundOthers(std::size_t from, std::size_t to);
     // Frees the levels that are neither searched by a change keeping `keep`
@@ -110,14 +119,19 @@ private:
     const RoomReading room_;
     const bool roomGiven_;
 
-    // The filter data, one buffer: name offsets (count_ + 1), the "прочие" marks
-    // (count_), then the upper-cased names back to back.
-    std::unique_ptr<std::uint32_t[]> data_;
-    std::uint32_t* starts_ = nullptr;
-    unsigned char* others_ = nullptr;
+    // The filter data, one buffer: the "прочие" marks (a bit a record), where
+    // every Stride-th name starts, each name's length (at most 71), then the
+    // upper-cased names back to back. About one byte a record beside the
+    // names: a start of each name would take four.
+    static constexpr std::size_t Stride = 32;
+    std::unique_ptr<std::uint64_t[]> data_;
+    std::uint64_t* others_ = nullptr;
+    std::uint32_t* strideStarts_ = nullptr;  // count_ / Stride + 1
+    unsigned char* lengths_ = nullptr;
     char* names_ = nullptr;
-    std::size_t built_ = 0;      // records whose filter data is there
-    std::size_t nameBytes_ = 0;  // of all names, once counted
+    std::size_t built_ = 0;       // records whose filter data is there
+    std::size_t builtBytes_ = 0;  // their names' bytes
+    std::size_t nameBytes_ = 0;   // of all names, once counted
     bool sized_ = false;
     bool direct_ = false;  // no filter data to be had: fold each name as it is searched
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 class QCheckBox;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 class QLabel;
 class QWidget;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "window/controller/selection_operations.h"
+#include "controller/selection_operations.h"
 
 class QWidget;
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "window/controller/main_controller.h"
-#include "window/controller/selection_operations.h"
+#include "controller/main_controller.h"
+#include "controller/selection_operations.h"
 #include "window/qt_check_box.h"
 #include "window/qt_class_list.h"
 #include "window/qt_label.h"

@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "controller/premium_makeup.h"
 #include "fakes/fake_window.h"
 #include "fakes/makeup_check.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
 #include "support/line_difference.h"
-#include "window/controller/premium_makeup.h"
 
 class TestMakeup : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "window/controller/main_controller.h"
+#include "controller/main_controller.h"
 
 // The calculator window's choice buttons and the dialog each opens.
 struct Choice {

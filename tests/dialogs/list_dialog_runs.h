@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/selection_operations.h"
+#include "controller/selection_operations.h"
 
 class QTableWidget;
 class QWidget;

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "controller/selection_operations.h"
 #include "dialogs/uSelBase.h"
 #include "dialogs/uSelCity.h"
 #include "dialogs/uSelExp.h"
@@ -24,7 +25,6 @@
 #include "support/territory_file_writer.h"
 #include "support/text.h"
 #include "support/uitest.h"
-#include "window/controller/selection_operations.h"
 
 namespace {
 

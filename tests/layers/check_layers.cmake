@@ -6,13 +6,13 @@
 #   tables      engine tables                 (standard library only)
 #   look        engine tables look            (the scale, faces and colours of every window)
 #   dialogs     engine tables look dialogs
-#   controller  engine tables controller      (window/controller: standard library only)
+#   controller  engine tables controller      (standard library only)
 #   window      all of the above and window   (binds the controller to the dialogs;
 #                                              neither of them sees the window)
 #   app         all of them
 # A header that comes back to itself through the headers it includes fails too.
-# An include in quotes names its layer ("engine/premium.h", the controller's
-# "window/controller/main_controller.h"); a file outside these folders, an include
+# An include in quotes names its layer ("engine/premium.h",
+# "controller/main_controller.h"); a file outside these folders, an include
 # in quotes that names no layer, and a Qt header in engine, tables or the
 # controller fail too. tools/, tests/, bench/ and fuzz/ may use every layer and are not read.
 cmake_minimum_required(VERSION 3.25)
@@ -27,16 +27,9 @@ set(allowed_window engine tables look dialogs controller window)
 set(allowed_app engine tables look dialogs controller window app)
 set(std_only engine tables controller)
 
-# The layer of a path under src/ or of an include: its first folder, but
-# window/controller/ is the controller's own, and a top folder "controller"
-# is none.
+# The layer of a path under src/ or of an include: its first folder.
 function(layer_of path out)
   string(REGEX MATCH "^[^/]+" first "${path}")
-  if(path MATCHES "^window/controller/")
-    set(first controller)
-  elseif(first STREQUAL "controller")
-    set(first "")
-  endif()
   set(${out} "${first}" PARENT_SCOPE)
 endfunction()
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/controls.h"
 #include "support/line_difference.h"
-#include "window/controller/controls.h"
 
 namespace support {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // A check box that keeps the event rule to the letter: every change of the checked
 // state runs the handler at once, nested inside SetChecked, also while disabled;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // A drop-down list without free text: selecting from code runs nothing; only a
 // user's pick runs the handler, also a pick of the item already selected (as a

@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "controller/main_controller.h"
 #include "fakes/fake_check_box.h"
 #include "fakes/fake_class_list.h"
 #include "fakes/fake_label.h"
 #include "tables/coefficient_tables.h"
-#include "window/controller/main_controller.h"
 
 // The window's controls as fakes, in their creation state.
 struct FakeControls {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // A label that holds its text; writing it runs nothing.
 class FakeLabel : public Label {

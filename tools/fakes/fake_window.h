@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "controller/main_controller.h"
 #include "fakes/fake_controls.h"
 #include "fakes/scripted_selections.h"
-#include "window/controller/main_controller.h"
 
 // The calculator window without a toolkit: fake controls in their creation state,
 // scripted dialogs and the real controller, which has run FormCreate.

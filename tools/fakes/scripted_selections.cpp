@@ -4,8 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "controller/main_controller.h"
 #include "tables/table_choice.h"
-#include "window/controller/main_controller.h"
 
 std::optional<ScriptedSelections::Dialog> DialogOfButton(int button)
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/selection_operations.h"
 #include "tables/coefficient_tables.h"
-#include "window/controller/selection_operations.h"
 
 // The selection dialogs replaced by answers given in advance. An accepted list
 // row is turned into outputs by the same code the real dialogs use.

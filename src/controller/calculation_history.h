@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-#include "window/controller/window_record.h"
+#include "controller/window_record.h"
 
 // The steps of a calculation since the window was made: the records before each
 // change, to go back to, and those undone, to go forward to again. Beyond

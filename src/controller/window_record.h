@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "controller/controls.h"
+#include "controller/recorded_check_box.h"
+#include "controller/recorded_class_list.h"
+#include "controller/recorded_label.h"
+#include "controller/window_controls.h"
 #include "engine/premium.h"
 #include "engine/tariff_state.h"
-#include "window/controller/controls.h"
-#include "window/controller/recorded_check_box.h"
-#include "window/controller/recorded_class_list.h"
-#include "window/controller/recorded_label.h"
-#include "window/controller/window_controls.h"
 
 // The controls of the calculator window, as the controller reaches them: the
 // check boxes, the class list, then the labels, each in the lists' order.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/controller/selection_operations.h"
+#include "controller/selection_operations.h"
 
 const CoefficientTable* CoefficientTableOf(Selection selection)
 {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // A label as the controller wrote it: the text and, for a choice, the caption of
 // the row chosen (none for any other text; a territory's may be empty).

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "window/controller/main_controller.h"
+#include "controller/main_controller.h"
 
 #include <bit>
 #include <cstdint>
 #include <utility>
 
+#include "controller/premium_makeup.h"
 #include "engine/number_text.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
-#include "window/controller/premium_makeup.h"
 
 MainController::MainController(const MainControls& controls, SelectionOperations& selections,
                                std::function<std::string()> decimalSeparator)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/controller/calculation_history.h"
+#include "controller/calculation_history.h"
 
 #include <utility>
 

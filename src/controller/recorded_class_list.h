@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // The class list as the controller knows it: the index it selected or the user
 // picked, recorded at the pick.

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "controller/calculation_history.h"
+#include "controller/controls.h"
+#include "controller/selection_operations.h"
+#include "controller/window_controls.h"
+#include "controller/window_record.h"
 #include "engine/premium.h"
 #include "engine/tariff_state.h"
-#include "window/controller/calculation_history.h"
-#include "window/controller/controls.h"
-#include "window/controller/selection_operations.h"
-#include "window/controller/window_controls.h"
-#include "window/controller/window_record.h"
 
 // The calculator window's behaviour, free of any toolkit: every user action
 // changes the tariff state, the controls and the labels and recomputes the premium.

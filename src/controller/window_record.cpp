@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/controller/window_record.h"
+#include "controller/window_record.h"
 
 #include "tables/coefficient_tables.h"
 

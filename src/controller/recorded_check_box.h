@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "window/controller/controls.h"
+#include "controller/controls.h"
 
 // A check box as the controller knows it: its own record of the box, kept from
 // what the controller sets and from the box's reports of a change, so that the

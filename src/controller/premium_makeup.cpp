@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/controller/premium_makeup.h"
+#include "controller/premium_makeup.h"
 
 #include <cstddef>
 #include <vector>
