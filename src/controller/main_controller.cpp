@@ -82,10 +82,11 @@ std::string MainController::Makeup() const
             return std::nullopt;
         return *label.Caption();
     };
-    const MakeupChoices choices{
-        caption(c_.BaseLabel),     caption(c_.MestoLabel),  caption(c_.ExpLabel),
-        caption(c_.PowerLabel),    caption(c_.PeriodLabel), caption(c_.SrokLabel),
-        c_.KbmBox.SelectedIndex(), c_.NoLimit.Checked(),    c_.KnBox.Checked()};
+    // The captions in the order of the choices, as MakeupChoices holds them.
+#define OSAGO_MAKEUP_CAPTION(button, label) caption(c_.label),
+    const MakeupChoices choices{OSAGO_CHOICES(OSAGO_MAKEUP_CAPTION) c_.KbmBox.SelectedIndex(),
+                                c_.NoLimit.Checked(), c_.KnBox.Checked()};
+#undef OSAGO_MAKEUP_CAPTION
     return PremiumMakeup(result_, state_, Regime(), choices, separator_());
 }
 
@@ -165,12 +166,9 @@ void MainController::FormCreate()
 {
     state_.Reset();
     c_.KbmBox.Select(KbmInitialClass);
-    c_.BaseLabel.SetText("");
-    c_.MestoLabel.SetText("");
-    c_.ExpLabel.SetText("");
-    c_.PowerLabel.SetText("");
-    c_.PeriodLabel.SetText("");
-    c_.SrokLabel.SetText("");
+#define OSAGO_EMPTY_CHOICE(button, label) c_.label.SetText("");
+    OSAGO_CHOICES(OSAGO_EMPTY_CHOICE)
+#undef OSAGO_EMPTY_CHOICE
     c_.NoLimit.SetEnabled(true);
     c_.Transit.SetEnabled(true);
     // Each box that was checked runs its handler here, nested.
@@ -197,12 +195,10 @@ void MainController::Button1Click()
 
 void MainController::Button2Click()
 {
-    c_.Inostrannoe.SetChecked(false);
-    c_.BukBox.SetChecked(false);
-    c_.NoLimit.SetChecked(false);
-    c_.KnBox.SetChecked(false);
-    c_.JurLico.SetChecked(false);
-    c_.Transit.SetChecked(false);
+    // Each box in the window's order, its handler running nested where it was checked.
+#define OSAGO_UNCHECK(name, enabled, handler) c_.name.SetChecked(false);
+    OSAGO_CHECK_BOXES(OSAGO_UNCHECK)
+#undef OSAGO_UNCHECK
     c_.Itogo.SetText("0");
     FormCreate();
     InostrannoeClick();

@@ -9,7 +9,7 @@
 #include "engine/tariff_state.h"
 
 // What the window shows of the choices behind a premium: the row captions of the
-// six choices (none while not chosen), the class and the two boxes that name a
+// choices in the order of OSAGO_CHOICES (none while not chosen), the class and the boxes that name a
 // coefficient.
 struct MakeupChoices {
     using Caption = std::optional<std::string_view>;

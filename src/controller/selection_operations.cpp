@@ -13,3 +13,14 @@ const CoefficientTable* CoefficientTableOf(Selection selection)
     }
     return nullptr;
 }
+
+const char* SelectionName(Selection selection)
+{
+    switch (selection) {
+#define OSAGO_SELECTION_NAME(name)                                                                 \
+    case Selection::name: return "Select" #name;
+        OSAGO_SELECTIONS(OSAGO_SELECTION_NAME)
+#undef OSAGO_SELECTION_NAME
+    }
+    return "?";
+}

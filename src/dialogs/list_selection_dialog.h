@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The one dialog behind the five list selections (vehicle type, age and
+// The one dialog behind the list selections (vehicle type, age and
 // experience, power, period, term): a fixed table in a report list, opened on
 // its default row, a row accepted by Enter or a double click.
 #pragma once
@@ -22,7 +22,7 @@ struct ListColumn {
     int Width;
 };
 
-// Everything in which the five list dialogs differ.
+// Everything in which the list dialogs differ.
 struct ListDialogDesign {
     QString ObjectName;  // "frmSelbase", ...
     QString Title;
@@ -49,7 +49,7 @@ struct CoefficientDialog {
 
 ListDialogDesign CoefficientDialogDesign(const CoefficientDialog& dialog);
 
-// The behaviour the five list dialogs share: one list filling the window, the
+// The behaviour the list dialogs share: one list filling the window, the
 // default row selected when shown, Enter (any modifiers) and a double click
 // accepting the selected row when it is acceptable, Escape doing nothing and the
 // close box cancelling. The dialog only tells which row was accepted.

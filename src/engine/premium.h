@@ -12,7 +12,7 @@
 #include "engine/tariff_state.h"
 #include "engine/vehicle_group.h"
 
-// The checked states of the four check boxes that pick the regime and the person.
+// The checked states of the check boxes that pick the regime and the person.
 struct RegimeFlags {
     bool Foreign = false;      // Inostrannoe
     bool Transit = false;      // Transit

@@ -186,7 +186,7 @@ void TfrmMain::CreateControls()
     CreateChoices();
     CreateBottomRow();
 
-    // Every fixed caption: the check boxes, the buttons and the two static labels.
+    // Every fixed caption: the check boxes, the buttons and the static labels.
 #define OSAGO_CAPTIONED(name, ...) name,
     for (QWidget* control : std::initializer_list<QWidget*>{
              OSAGO_CHECK_BOXES(OSAGO_CAPTIONED) OSAGO_BUTTONS(OSAGO_CAPTIONED) TSClassLabel,
@@ -281,12 +281,11 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::SetTabOrder()
 {
-    QWidget* const order[] = {Button1, Button2,     Button3, Button4, NoLimit, Button5, Button6,
-                              Button7, Inostrannoe, JurLico, Transit, KnBox,   KbmBox,  BukBox};
+#define OSAGO_TAB_STOP(name) name,
+    QWidget* const order[] = {OSAGO_TAB_ORDER(OSAGO_TAB_STOP)};
+#undef OSAGO_TAB_STOP
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    // The premium last, after the designed stops, for those who cannot see it.
-    setTabOrder(BukBox, Itogo);
     Button1->setFocus();
 }
 

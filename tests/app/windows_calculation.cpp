@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // One whole calculation on the Windows desktop (the windows platform, not
-// offscreen), by keyboard alone, through the real window and all six dialogs,
+// offscreen), by keyboard alone, through the real window and every dialog,
 // started as the program starts: the Russian layout put in force first, the
 // decimal separator and the fonts the user's Windows settings give. The
 // territory filter is typed through Windows' own keyboard input, key places
 // "vjcrdf", and must read «москва». The territories are the shipped ones,
 // Towns\city.dat beside this executable. At the end it prints the premium and
-// the six choices as calc-script's snapshot does, for scripts/windows-test to
+// the choices as calc-script's snapshot does, for scripts/windows-test to
 // compare with calc-script running windows_calculation.txt on Linux.
 
 #include <QAbstractItemView>

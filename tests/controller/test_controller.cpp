@@ -8,6 +8,7 @@
 #include "fakes/fake_controls.h"
 #include "fakes/fake_window.h"
 #include "fakes/snapshot.h"
+#include "support/line_difference.h"
 #include "tables/table_choice.h"
 
 namespace {
@@ -22,10 +23,14 @@ QStringList ToList(const std::vector<std::string>& journal)
 
 const QString Zero = QStringLiteral("Itogo «     0,00»");
 
+// The class put back, then each choice label emptied in the window's order.
 QStringList EmptiedByFormCreate()
 {
-    return {"KbmBox select 4", "BaseLabel «»",   "MestoLabel «»", "ExpLabel «»",
-            "PowerLabel «»",   "PeriodLabel «»", "SrokLabel «»"};
+    QStringList journal{"KbmBox select 4"};
+#define OSAGO_EMPTIED(button, label) journal << #label " «»";
+    OSAGO_CHOICES(OSAGO_EMPTIED)
+#undef OSAGO_EMPTIED
+    return journal;
 }
 
 // Writes a vehicle choice of row 2 and accepts it; every other dialog only notes
@@ -154,7 +159,7 @@ void TestController::cascadeRunsHandlersInOrder()
         w.Press(2);
     else
         QVERIFY(w.Box(action.toStdString())->Click());
-    QCOMPARE(ToList(w.Journal), journal);
+    COMPARE_LINES(ToList(w.Journal), journal);
 }
 
 void TestController::creationRunsNoHandler()
@@ -236,7 +241,7 @@ void TestController::undoRestoresEachControlOnce()
         w.Journal.clear();
         w.StartJournal();
         w.Controller.Undo();
-        QCOMPARE(QString::fromStdString(Snapshot(w)), QString::fromStdString(before[i]));
+        COMPARE_LINES(Snapshot(w), before[i]);
         QStringList written;
         for (const std::string& entry : w.Journal) {
             const QString control = QString::fromStdString(entry.substr(0, entry.find(' ')))

@@ -15,6 +15,7 @@
 #include "fakes/makeup_check.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
+#include "support/line_difference.h"
 
 class TestMakeup : public QObject {
     Q_OBJECT
@@ -118,7 +119,7 @@ void TestMakeup::fourKinds()
     std::ostringstream out;
     for (const ScriptAction& action : ParseScript(script.toStdString()))
         RunScriptAction(action, w, out);
-    QCOMPARE(QString::fromStdString(w.Controller.Makeup()), makeup);
+    COMPARE_LINES(w.Controller.Makeup(), makeup.toStdString());
     QVERIFY(!MakeupFault(w));
 }
 
@@ -128,7 +129,7 @@ void TestMakeup::computedTwiceTheSame()
     FakeWindow w;
     const std::string first = w.Controller.Makeup();
     const TariffState before = w.Controller.State();
-    QCOMPARE(QString::fromStdString(w.Controller.Makeup()), QString::fromStdString(first));
+    COMPARE_LINES(w.Controller.Makeup(), first);
     QVERIFY(SameBits(w.Controller.State(), before));
 }
 

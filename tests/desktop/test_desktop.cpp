@@ -299,8 +299,10 @@ void TestDesktop::dialogFramesAreCentredOnTheScreen()
 void TestDesktop::wholeCheckBoxAreaTakesTheMouse_data()
 {
     QTest::addColumn<QString>("box");
-    for (const char* name : {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"})
+#define OSAGO_BOX_NAME(name, ...) #name,
+    for (const char* name : {OSAGO_CHECK_BOXES(OSAGO_BOX_NAME)})
         QTest::newRow(name) << QString::fromLatin1(name);
+#undef OSAGO_BOX_NAME
 }
 
 void TestDesktop::wholeCheckBoxAreaTakesTheMouse()

@@ -5,6 +5,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <stdexcept>
+#include <string>
+
 #include "dialogs/list_selection_dialog.h"
 #include "dialogs/uSelBase.h"
 #include "dialogs/uSelExp.h"
@@ -15,18 +18,38 @@
 
 namespace listdialogs {
 
-// Runs the operation of `dialog` with the outputs in `o`.
+std::vector<Dialog> ListDialogs()
+{
+    std::vector<Dialog> dialogs;
+    for (Dialog dialog : AllSelections)
+        if (IsListSelection(dialog))
+            dialogs.push_back(dialog);
+    return dialogs;
+}
+
+namespace {
+
+[[noreturn]] void Unknown(Dialog dialog, const char* what)
+{
+    throw std::logic_error(std::string("the tests have no ") + what + " for "
+                           + SelectionName(dialog));
+}
+
+}  // namespace
+
 void RunInto(Dialog dialog, Outcome& o)
 {
     switch (dialog) {
-    case Dialog::Vehicle:
+    case Dialog::VehicleType:
         o.accepted = SelectVehicleType(o.caption, o.isTractor, o.number, o.row);
-        break;
-    case Dialog::Experience: o.accepted = SelectExperience(o.caption, o.number); break;
-    case Dialog::Power: o.accepted = SelectPower(o.caption, o.number); break;
-    case Dialog::Period: o.accepted = SelectPeriod(o.caption, o.number); break;
-    case Dialog::Term: o.accepted = SelectTerm(o.caption, o.number); break;
+        return;
+    case Dialog::Experience: o.accepted = SelectExperience(o.caption, o.number); return;
+    case Dialog::Power: o.accepted = SelectPower(o.caption, o.number); return;
+    case Dialog::Period: o.accepted = SelectPeriod(o.caption, o.number); return;
+    case Dialog::Term: o.accepted = SelectTerm(o.caption, o.number); return;
+    case Dialog::Territory: break;  // not a list dialog
     }
+    Unknown(dialog, "list dialog runner");
 }
 
 Outcome Run(Dialog dialog)
@@ -87,22 +110,20 @@ void Perform(Gesture gesture, QTableWidget* list)
 int DefaultRowOf(Dialog dialog)
 {
     switch (dialog) {
-    case Dialog::Vehicle: return 2;
+    case Dialog::VehicleType: return 2;
     case Dialog::Experience: return 3;
     case Dialog::Power: return 2;
     case Dialog::Period: return 7;
     case Dialog::Term: return 11;
+    case Dialog::Territory: break;
     }
-    return -1;
+    Unknown(dialog, "default row");
 }
 
 void AddPerDialogRows(const char* what)
 {
-    QTest::newRow(QByteArray("vehicle type, ").append(what)) << Dialog::Vehicle;
-    QTest::newRow(QByteArray("age and experience, ").append(what)) << Dialog::Experience;
-    QTest::newRow(QByteArray("power, ").append(what)) << Dialog::Power;
-    QTest::newRow(QByteArray("period, ").append(what)) << Dialog::Period;
-    QTest::newRow(QByteArray("term, ").append(what)) << Dialog::Term;
+    for (Dialog dialog : ListDialogs())
+        QTest::addRow("%s, %s", SelectionName(dialog), what) << dialog;
 }
 
 }  // namespace listdialogs

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "controller/selection_operations.h"
 #include "dialogs/uSelBase.h"
 #include "dialogs/uSelCity.h"
 #include "dialogs/uSelExp.h"
@@ -29,7 +30,7 @@ namespace {
 
 using support::U;
 
-enum class Dialog { Vehicle, Experience, Power, Period, Term, Territory };
+using Dialog = Selection;
 enum class Scheme { Light, DarkAtOpening, DarkWhileOpen };
 
 constexpr double NormalTextContrast = 4.5;
@@ -84,7 +85,7 @@ std::vector<TextPlace> TextsOf(QWidget* dialog)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Dialog)
+Q_DECLARE_METATYPE(Selection)
 Q_DECLARE_METATYPE(Scheme)
 
 class TestDialogColours : public QObject {
@@ -98,7 +99,7 @@ class TestDialogColours : public QObject {
     {
         std::unique_ptr<QWidget> d;
         switch (dialog) {
-        case Dialog::Vehicle: d = std::make_unique<TfrmSelbase>(); break;
+        case Dialog::VehicleType: d = std::make_unique<TfrmSelbase>(); break;
         case Dialog::Experience: d = std::make_unique<TfrmSelExp>(); break;
         case Dialog::Power: d = std::make_unique<TfrmSelPower>(); break;
         case Dialog::Period: d = std::make_unique<TfrmSelPeriod>(); break;
@@ -110,6 +111,8 @@ class TestDialogColours : public QObject {
             break;
         }
         }
+        if (!d)
+            return nullptr;  // a dialog this test does not know yet
         d->show();
         if (!QTest::qWaitForWindowExposed(d.get()))
             return nullptr;
@@ -132,19 +135,13 @@ private slots:
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<Scheme>("scheme");
         QTest::addColumn<QPalette>("dark");
-        const std::pair<const char*, Dialog> dialogs[] = {
-            {"vehicle type", Dialog::Vehicle},
-            {"age and experience", Dialog::Experience},
-            {"power", Dialog::Power},
-            {"period", Dialog::Period},
-            {"term", Dialog::Term},
-            {"territory", Dialog::Territory}};
         const std::pair<const char*, Scheme> schemes[] = {{"at opening", Scheme::DarkAtOpening},
                                                           {"while open", Scheme::DarkWhileOpen}};
         const std::pair<const char*, QPalette> darks[] = {
             {"Adwaita-like", support::DarkPalette()},
             {"Breeze-like", support::BreezeDarkPalette()}};
-        for (const auto& [dialogName, dialog] : dialogs) {
+        for (Dialog dialog : AllSelections) {
+            const char* const dialogName = SelectionName(dialog);
             QTest::addRow("%s, light", dialogName) << dialog << Scheme::Light << QPalette();
             for (const auto& [darkName, dark] : darks)
                 for (const auto& [schemeName, scheme] : schemes)
@@ -167,7 +164,7 @@ private slots:
         if (scheme == Scheme::DarkAtOpening)
             QApplication::setPalette(dark);
         const std::unique_ptr<QWidget> d = Open(dialog);
-        QVERIFY(d);
+        QVERIFY2(d, "the dialog was not shown, or this test cannot open it");
         if (scheme == Scheme::DarkWhileOpen)
             QApplication::setPalette(dark);
         QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Choosing in the five list dialogs with real key and mouse events: which
+// Choosing in the list dialogs with real key and mouse events: which
 // gestures accept which row, and what is refused or cancels.
 
 #include <QApplication>
@@ -15,6 +15,25 @@
 
 using namespace listdialogs;
 
+namespace {
+
+// What each list dialog gives when its default row is accepted.
+struct DefaultChoice {
+    Dialog dialog;
+    const char* caption;
+    double number;
+};
+
+const DefaultChoice DefaultChoices[] = {
+    {Dialog::VehicleType, "Легковые автомобили физических лиц", 1980},
+    {Dialog::Experience, "Возраст от 22-х лет и старше, стаж свыше 2-х лет", 1},
+    {Dialog::Power, "Свыше 70 до 100 л.с. включительно", 1},
+    {Dialog::Period, "более 9-ти месяцев", 1},
+    {Dialog::Term, "10 месяцев и более", 1},
+};
+
+}  // namespace
+
 class TestListDialogChoice : public QObject {
     Q_OBJECT
 
@@ -25,25 +44,19 @@ private slots:
 
     void cleanup() { QVERIFY(NoListDialogLeft()); }
 
+    // Every list dialog has its row in DefaultChoices.
+    void everyDialogHasItsDefaultChoice()
+    {
+        const std::string missing = MissingDialogs(DefaultChoices);
+        QVERIFY2(missing.empty(), ("no default choice written for " + missing).c_str());
+    }
+
     void acceptsDefaultRow_data()
     {
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<double>("number");
-        const struct {
-            const char* name;
-            Dialog dialog;
-            const char* caption;
-            double number;
-        } dialogs[] = {
-            {"vehicle type", Dialog::Vehicle, "Легковые автомобили физических лиц", 1980},
-            {"age and experience", Dialog::Experience,
-             "Возраст от 22-х лет и старше, стаж свыше 2-х лет", 1},
-            {"power", Dialog::Power, "Свыше 70 до 100 л.с. включительно", 1},
-            {"period", Dialog::Period, "более 9-ти месяцев", 1},
-            {"term", Dialog::Term, "10 месяцев и более", 1},
-        };
         const struct {
             const char* name;
             Gesture gesture;
@@ -55,9 +68,9 @@ private slots:
             {"keypad Enter", Gesture::KeypadEnter},
             {"double click", Gesture::DoubleClick},
         };
-        for (const auto& d : dialogs)
+        for (const DefaultChoice& d : DefaultChoices)
             for (const auto& g : gestures)
-                QTest::newRow(QByteArray(d.name).append(", ").append(g.name))
+                QTest::addRow("%s, %s", SelectionName(d.dialog), g.name)
                     << d.dialog << g.gesture << QString(d.caption) << d.number;
     }
 
@@ -72,7 +85,7 @@ private slots:
         QVERIFY(o.accepted);
         QCOMPARE(QString::fromStdString(o.caption), caption);
         QCOMPARE(o.number, number);
-        if (dialog == Dialog::Vehicle) {
+        if (dialog == Dialog::VehicleType) {
             QCOMPARE(o.row, std::uint8_t{2});
             QCOMPARE(o.isTractor, false);
         }
@@ -87,31 +100,31 @@ private slots:
         QTest::addColumn<double>("number");
         QTest::addColumn<bool>("isTractor");
         QTest::newRow("vehicle 1, legal entity car")
-            << Dialog::Vehicle << 1 << Gesture::Enter << "Легковые автомобили юридических лиц"
+            << Dialog::VehicleType << 1 << Gesture::Enter << "Легковые автомобили юридических лиц"
             << 2375.0 << false;
         QTest::newRow("vehicle 3, passenger trailer")
-            << Dialog::Vehicle << 3 << Gesture::DoubleClick
+            << Dialog::VehicleType << 3 << Gesture::DoubleClick
             << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам" << 395.0 << false;
         QTest::newRow("vehicle 6, label says 10 t")
-            << Dialog::Vehicle << 6 << Gesture::Enter
+            << Dialog::VehicleType << 6 << Gesture::Enter
             << "Грузовые автомобили грузоподъемностью до 10 т." << 2025.0 << false;
         QTest::newRow("vehicle 7, label says 10 t")
-            << Dialog::Vehicle << 7 << Gesture::DoubleClick
+            << Dialog::VehicleType << 7 << Gesture::DoubleClick
             << "Грузовые автомобили грузоподъемностью свыше 10 т." << 3240.0 << false;
         QTest::newRow("vehicle 13, tractor")
-            << Dialog::Vehicle << 13 << Gesture::CtrlEnter
+            << Dialog::VehicleType << 13 << Gesture::CtrlEnter
             << "Тракторы, самох. дорожно-строит. машины, вкл. с/хоз и иные спец ТС" << 1215.0
             << true;
         QTest::newRow("vehicle 14, tractor trailer")
-            << Dialog::Vehicle << 14 << Gesture::DoubleClick
+            << Dialog::VehicleType << 14 << Gesture::DoubleClick
             << "Прицепы к тракторам, самоходным дорожно-строительным и иным машинам" << 305.0
             << true;
         QTest::newRow("vehicle 15, same rate as 13, no tractor")
-            << Dialog::Vehicle << 15 << Gesture::Enter << "Мотоциклы и мотороллеры" << 1215.0
+            << Dialog::VehicleType << 15 << Gesture::Enter << "Мотоциклы и мотороллеры" << 1215.0
             << false;
         QTest::newRow("vehicle 16, bus as taxi")
-            << Dialog::Vehicle << 16 << Gesture::ShiftEnter << "Автобусы (\"D\"), в качестве такси"
-            << 2965.0 << false;
+            << Dialog::VehicleType << 16 << Gesture::ShiftEnter
+            << "Автобусы (\"D\"), в качестве такси" << 2965.0 << false;
         QTest::newRow("experience 0")
             << Dialog::Experience << 0 << Gesture::DoubleClick
             << "Возраст до 22-х лет включительно, стаж до 2-х лет включительно" << 1.3 << false;
@@ -153,7 +166,7 @@ private slots:
         QVERIFY(o.accepted);
         QCOMPARE(QString::fromStdString(o.caption), caption);
         QCOMPARE(o.number, number);
-        if (dialog == Dialog::Vehicle) {
+        if (dialog == Dialog::VehicleType) {
             QCOMPARE(int(o.row), row);
             QCOMPARE(o.isTractor, isTractor);
         }
@@ -167,10 +180,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<double>("number");
         QTest::newRow("vehicle type, Down to row 3")
-            << Dialog::Vehicle << 1 << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам"
-            << 395.0;
+            << Dialog::VehicleType << 1
+            << "Прицепы к легк. автом. юр. лиц, мотоциклам, мотороллерам" << 395.0;
         QTest::newRow("vehicle type, Up to row 1")
-            << Dialog::Vehicle << -1 << "Легковые автомобили юридических лиц" << 2375.0;
+            << Dialog::VehicleType << -1 << "Легковые автомобили юридических лиц" << 2375.0;
         QTest::newRow("age and experience, Up to row 2")
             << Dialog::Experience << -1
             << "Возраст от 22-х лет и старше, стаж до 2-х лет включительно" << 1.15;
@@ -230,7 +243,7 @@ private slots:
             QTest::keyClick(list, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Return);
         });
-        const Outcome o = Run(Dialog::Vehicle);
+        const Outcome o = Run(Dialog::VehicleType);
         QVERIFY(o.accepted);
         QCOMPARE(QString::fromStdString(o.caption), captionBelow);
         QCOMPARE(o.number, rateBelow);
@@ -326,7 +339,7 @@ private slots:
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("number");
-        QTest::newRow("en_US, vehicle row 2") << "en_US" << Dialog::Vehicle << 2 << 1980.0;
+        QTest::newRow("en_US, vehicle row 2") << "en_US" << Dialog::VehicleType << 2 << 1980.0;
         QTest::newRow("en_US, experience row 0") << "en_US" << Dialog::Experience << 0 << 1.3;
         QTest::newRow("C, power row 1") << "C" << Dialog::Power << 1 << 0.7;
         QTest::newRow("de_CH, term row 10") << "de_CH" << Dialog::Term << 10 << 0.95;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the five list dialogs show when they open: their frame, columns and
+// What the list dialogs show when they open: their frame, columns and
 // rows, and the default row selected, at every opening.
 
 #include <QApplication>
@@ -20,6 +20,34 @@
 using namespace listdialogs;
 
 namespace {
+
+// What each list dialog shows when it opens.
+struct Look {
+    Dialog dialog;
+    const char* objectName;
+    const char* title;
+    QSize listArea;
+    QStringList headers;
+    QList<int> widths;
+    int rows;
+    bool madeCurrent;  // the default row is also the current one
+};
+
+// clang-format off
+const Look Looks[] = {
+    {Dialog::VehicleType, "frmSelbase", "Выберите тип транспортного средства", QSize(681, 292),
+     {"Тип транспортного средства", "Ставка, руб", "Тариф, %"}, {500, 85, 70}, 17, true},
+    {Dialog::Experience, "frmSelExp", "Выберите возраст и стаж водителя", QSize(414, 87),
+     {"Возраст и стаж водителя", "Коэфф."}, {300, 100}, 4, true},
+    {Dialog::Power, "frmSelPower", "Выберите мощность автомобиля", QSize(406, 109),
+     {"Мощность двигателя", "Коэфф."}, {300, 100}, 6, true},
+    {Dialog::Period, "frmSelPeriod", "Выберите период использования ТС", QSize(414, 228),
+     {"Период", "Коэфф."}, {300, 100}, 8, true},
+    // The term dialog selects its default row without making it current.
+    {Dialog::Term, "frmSelSrok", "Выберите срок страхования", QSize(408, 203),
+     {"Период", "Коэфф."}, {300, 100}, 12, false},
+};
+// clang-format on
 
 // The room that the view gives a cell's text: the cell less its grid line and
 // the style's text margins.
@@ -94,6 +122,13 @@ private slots:
 
     void cleanup() { QVERIFY(NoListDialogLeft()); }
 
+    // Every list dialog has its row in Looks.
+    void everyDialogHasItsLook()
+    {
+        const std::string missing = MissingDialogs(Looks);
+        QVERIFY2(missing.empty(), ("no look written for " + missing).c_str());
+    }
+
     void appearance_data()
     {
         QTest::addColumn<Dialog>("dialog");
@@ -103,23 +138,10 @@ private slots:
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<int>("rows");
-        // clang-format off
-        QTest::newRow("vehicle type") << Dialog::Vehicle << "frmSelbase"
-            << "Выберите тип транспортного средства" << QSize(681, 292)
-            << QStringList{"Тип транспортного средства", "Ставка, руб", "Тариф, %"}
-            << QList<int>{500, 85, 70} << 17;
-        QTest::newRow("age and experience") << Dialog::Experience << "frmSelExp"
-            << "Выберите возраст и стаж водителя" << QSize(414, 87)
-            << QStringList{"Возраст и стаж водителя", "Коэфф."} << QList<int>{300, 100} << 4;
-        QTest::newRow("power") << Dialog::Power << "frmSelPower" << "Выберите мощность автомобиля"
-            << QSize(406, 109) << QStringList{"Мощность двигателя", "Коэфф."}
-            << QList<int>{300, 100} << 6;
-        QTest::newRow("period") << Dialog::Period << "frmSelPeriod"
-            << "Выберите период использования ТС" << QSize(414, 228)
-            << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 8;
-        QTest::newRow("term") << Dialog::Term << "frmSelSrok" << "Выберите срок страхования"
-            << QSize(408, 203) << QStringList{"Период", "Коэфф."} << QList<int>{300, 100} << 12;
-        // clang-format on
+        for (const Look& look : Looks)
+            QTest::newRow(SelectionName(look.dialog))
+                << look.dialog << QString(look.objectName) << QString(look.title) << look.listArea
+                << look.headers << look.widths << look.rows;
     }
 
     void appearance()
@@ -196,18 +218,16 @@ private slots:
             QCOMPARE(list->item(16, 2)->text(), QString("0,74125"));
             uitest::CloseModal(d);
         });
-        QVERIFY(Untouched(Run(Dialog::Vehicle)));
+        QVERIFY(Untouched(Run(Dialog::VehicleType)));
     }
 
     void defaultRowSelected_data()
     {
         QTest::addColumn<Dialog>("dialog");
         QTest::addColumn<bool>("madeCurrent");
-        QTest::newRow("vehicle type, row 2") << Dialog::Vehicle << true;
-        QTest::newRow("age and experience, row 3") << Dialog::Experience << true;
-        QTest::newRow("power, row 2") << Dialog::Power << true;
-        QTest::newRow("period, row 7") << Dialog::Period << true;
-        QTest::newRow("term, row 11 selected only") << Dialog::Term << false;
+        for (const Look& look : Looks)
+            QTest::addRow("%s, row %d", SelectionName(look.dialog), DefaultRowOf(look.dialog))
+                << look.dialog << look.madeCurrent;
     }
 
     void defaultRowSelected()

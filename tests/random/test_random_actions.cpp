@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
 #include "fakes/snapshot.h"
+#include "support/line_difference.h"
 #include "tables/coefficient_tables.h"
 #include "tables/vehicle_types.h"
 
@@ -52,9 +54,10 @@ std::vector<ScriptAction> Parse(const std::string& script)
     return ParseScript(script);
 }
 
+// "Новый расчет": the button that opens no dialog.
 bool IsNewCalculation(const ScriptAction& a)
 {
-    return a.What == ScriptAction::Kind::Press && a.Button == 2;
+    return a.What == ScriptAction::Kind::Press && !DialogOfButton(a.Button);
 }
 
 std::vector<int> ChoosableVehicleRows()
@@ -69,6 +72,43 @@ std::vector<int> ChoosableVehicleRows()
 const char* const Coefficients[] = {"0",    "1",   "1.8",  "2",    "0.5", "1.3",
                                     "2.45", "1.2", "0.05", "-0.5", "10"};
 const char* const Names[] = {"Москва", "Прочие города", " Тверь ", "", "Ёлкино и прочие"};
+
+const MainButton& NewCalculationButton()
+{
+    for (const MainButton& button : MainButtons)
+        if (!button.Opens)
+            return button;
+    throw std::logic_error("no button for a new calculation");
+}
+
+// The buttons that open a dialog.
+std::vector<const MainButton*> ChoiceButtons()
+{
+    std::vector<const MainButton*> buttons;
+    for (const MainButton& button : MainButtons)
+        if (button.Opens)
+            buttons.push_back(&button);
+    return buttons;
+}
+
+// What an accepted dialog answers in a script line.
+template <class Below> std::string RandomAnswer(Selection dialog, Below& below)
+{
+    if (dialog == Selection::VehicleType) {
+        static const std::vector<int> rows = ChoosableVehicleRows();
+        return std::to_string(rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))]);
+    }
+    if (dialog == Selection::Territory) {
+        std::string answer = Coefficients[below(static_cast<int>(std::size(Coefficients)))];
+        answer += std::string(" ") + Coefficients[below(static_cast<int>(std::size(Coefficients)))];
+        return answer + " " + Names[below(static_cast<int>(std::size(Names)))];
+    }
+    // Every other dialog lists a coefficient table.
+    const CoefficientTable* table = CoefficientTableOf(dialog);
+    if (!table)
+        throw std::logic_error(std::string("no random answer for ") + SelectionName(dialog));
+    return std::to_string(below(static_cast<int>(table->Rows.size())));
+}
 
 // One user action as a script line.
 std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
@@ -89,34 +129,16 @@ std::string RandomLine(std::mt19937_64& random, const FakeWindow& w)
     if (roll < 46)
         return std::string("separator ") + (below(2) ? "," : ".");
     if (roll < 49)
-        return "press Button2";
+        return "press " + std::string(NewCalculationButton().Name);
     if (roll < 53)
         return "undo";
     if (roll < 55)
         return "redo";
-    const int buttons[] = {1, 3, 4, 5, 6, 7};
-    const int button = buttons[below(6)];
+    static const std::vector<const MainButton*> buttons = ChoiceButtons();
+    const MainButton& button = *buttons[static_cast<std::size_t>(below(int(buttons.size())))];
     const bool accept = below(4) != 0;
-    std::string answer;
-    switch (button) {
-    case 1: {
-        static const std::vector<int> rows = ChoosableVehicleRows();
-        answer =
-            std::to_string(rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))]);
-        break;
-    }
-    case 3:
-        answer = Coefficients[below(static_cast<int>(std::size(Coefficients)))];
-        answer += std::string(" ") + Coefficients[below(static_cast<int>(std::size(Coefficients)))];
-        answer += std::string(" ") + Names[below(static_cast<int>(std::size(Names)))];
-        break;
-    default: {
-        const CoefficientTable* table = CoefficientTableOf(*DialogOfButton(button));
-        answer = std::to_string(below(static_cast<int>(table->Rows.size())));
-        break;
-    }
-    }
-    return "press Button" + std::to_string(button) + (accept ? " accept " + answer : " cancel");
+    const std::string answer = RandomAnswer(*button.Opens, below);
+    return "press " + std::string(button.Name) + (accept ? " accept " + answer : " cancel");
 }
 
 // The invariants; the first broken one, or nothing. `separator` is the one in
@@ -186,15 +208,18 @@ std::optional<std::string> NotReset(const FakeWindow& w)
         return std::string("the state after Button2 is not the reset one");
     if (w.Controller.Tariff() != 0)
         return std::string("the premium after Button2 is not 0");
-    for (const FakeCheckBox* box : w.Boxes())
-        if (box->Checked() || box->Enabled() != (box != &w.BukBox))
-            return box->Name() + " after Button2 is not unchecked and enabled (BukBox disabled)";
+    const FakeControls made;  // as the window was made
+    for (std::size_t i = 0; i < made.Boxes().size(); ++i)
+        if (w.Boxes()[i]->Checked() || w.Boxes()[i]->Enabled() != made.Boxes()[i]->Enabled())
+            return w.Boxes()[i]->Name() + " after Button2 is not unchecked and "
+                + (made.Boxes()[i]->Enabled() ? "enabled" : "disabled");
     if (w.KbmBox.SelectedIndex() != KbmInitialClass)
         return std::string("KbmBox after Button2 is not on class 3");
-    for (const FakeLabel* label :
-         {&w.BaseLabel, &w.MestoLabel, &w.ExpLabel, &w.PowerLabel, &w.PeriodLabel, &w.SrokLabel})
-        if (!label->Text().empty())
-            return std::string("a coefficient label after Button2 is not empty");
+#define OSAGO_CHOICE_EMPTIED(button, label)                                                        \
+    if (!w.label.Text().empty())                                                                   \
+        return std::string(#label " after Button2 is not empty");
+    OSAGO_CHOICES(OSAGO_CHOICE_EMPTIED)
+#undef OSAGO_CHOICE_EMPTIED
     return std::nullopt;
 }
 
@@ -362,7 +387,7 @@ void TestRandomActions::undoReachesEveryEarlierState()
         QCOMPARE(w.Controller.RedoSteps(), std::size_t{0});
         if (w.Controller.UndoSteps() == steps) {
             // No step: nothing the window shows has changed.
-            QCOMPARE(QString::fromStdString(Shown(w)), QString::fromStdString(shown));
+            COMPARE_LINES(Shown(w), shown);
             continue;
         }
         QCOMPARE(w.Controller.UndoSteps(), steps + 1);
@@ -375,17 +400,25 @@ void TestRandomActions::undoReachesEveryEarlierState()
     for (std::size_t i = before.size(); i-- > 0;) {
         const std::size_t opened = w.Selections.Opened().size();
         w.Controller.Undo();
-        QVERIFY2(Shown(w) == before[i], fail("undo " + std::to_string(before.size() - i)).c_str());
+        const QString difference =
+            support::FirstDifference(support::Lines(Shown(w)), support::Lines(before[i]));
+        QVERIFY2(difference.isEmpty(),
+                 fail("undo " + std::to_string(before.size() - i) + ": " + difference.toStdString())
+                     .c_str());
         QCOMPARE(w.Selections.Opened().size(), opened);
         const auto broken = Broken(w, true, w.Separator);
         QVERIFY2(!broken, fail(broken.value_or("")).c_str());
         after.push_back(Shown(w));
     }
     w.Controller.Undo();  // nothing left
-    QVERIFY(Shown(w) == after.back());
+    COMPARE_LINES(Shown(w), after.back());
     for (std::size_t i = after.size() - 1; i-- > 0;) {
         w.Controller.Redo();
-        QVERIFY2(Shown(w) == after[i], fail("redo back to step " + std::to_string(i)).c_str());
+        const QString difference =
+            support::FirstDifference(support::Lines(Shown(w)), support::Lines(after[i]));
+        QVERIFY2(difference.isEmpty(),
+                 fail("redo back to step " + std::to_string(i) + ": " + difference.toStdString())
+                     .c_str());
     }
     QCOMPARE(w.Controller.RedoSteps(), std::size_t{0});
 }

@@ -19,7 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include <malloc.h>
 
@@ -40,11 +41,33 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-Q_DECLARE_METATYPE(std::function<bool(SelectionOperations&)>)
+Q_DECLARE_METATYPE(Selection)
 
 namespace {
 
-using Open = std::function<bool(SelectionOperations&)>;
+// Runs the operation of `selection` and returns what it returned; a selection
+// this test cannot open yet throws.
+bool Open(SelectionOperations& s, Selection selection)
+{
+    std::string caption;
+    double k = 0;
+    switch (selection) {
+    case Selection::VehicleType: {
+        bool tractor = false;
+        std::uint8_t row = 0;
+        return s.SelectVehicleType(caption, tractor, k, row);
+    }
+    case Selection::Territory: {
+        double k2 = 0;
+        return s.SelectTerritory(caption, k, k2);
+    }
+    case Selection::Experience: return s.SelectExperience(caption, k);
+    case Selection::Power: return s.SelectPower(caption, k);
+    case Selection::Period: return s.SelectPeriod(caption, k);
+    case Selection::Term: return s.SelectTerm(caption, k);
+    }
+    throw std::logic_error(std::string("no opening of ") + SelectionName(selection));
+}
 
 // Bytes of heap in use by the program right now.
 std::size_t HeapInUse()
@@ -157,44 +180,14 @@ void TestDialogResources::initTestCase()
 
 void TestDialogResources::openAndClose_data()
 {
-    QTest::addColumn<Open>("open");
-    QTest::newRow("vehicle type") << Open([](SelectionOperations& s) {
-        std::string caption;
-        bool tractor = false;
-        double rate = 0;
-        std::uint8_t row = 0;
-        return s.SelectVehicleType(caption, tractor, rate, row);
-    });
-    QTest::newRow("age and experience") << Open([](SelectionOperations& s) {
-        std::string caption;
-        double k = 0;
-        return s.SelectExperience(caption, k);
-    });
-    QTest::newRow("engine power") << Open([](SelectionOperations& s) {
-        std::string caption;
-        double k = 0;
-        return s.SelectPower(caption, k);
-    });
-    QTest::newRow("period of use") << Open([](SelectionOperations& s) {
-        std::string caption;
-        double k = 0;
-        return s.SelectPeriod(caption, k);
-    });
-    QTest::newRow("insurance term") << Open([](SelectionOperations& s) {
-        std::string caption;
-        double k = 0;
-        return s.SelectTerm(caption, k);
-    });
-    QTest::newRow("territory") << Open([](SelectionOperations& s) {
-        std::string name;
-        double k1 = 0, k2 = 0;
-        return s.SelectTerritory(name, k1, k2);
-    });
+    QTest::addColumn<Selection>("selection");
+    for (Selection selection : AllSelections)
+        QTest::newRow(SelectionName(selection)) << selection;
 }
 
 void TestDialogResources::openAndClose()
 {
-    QFETCH(Open, open);
+    QFETCH(Selection, selection);
     // The dialogs belong to a window, as they do to the calculator's.
     QWidget owner;
     owner.show();
@@ -216,7 +209,7 @@ void TestDialogResources::openAndClose()
             else
                 uitest::CloseModal(dialog);
         });
-        const bool accepted = open(selections);
+        const bool accepted = Open(selections, selection);
         if (!shown)
             return QString("opening %1 showed no dialog").arg(i);
         if (accepted != accept)

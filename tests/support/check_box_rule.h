@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controller/controls.h"
+#include "support/line_difference.h"
 
 namespace support {
 
@@ -82,7 +83,7 @@ inline void CheckEventRule(CheckBoxUnderTest& box, const CheckBoxRuleCase& rule)
     for (BoxStep step : rule.steps)
         Apply(box, step);
     // Seen without an event loop in between: each run came at once.
-    QCOMPARE(seen, rule.seen);
+    COMPARE_LINES(seen, rule.seen);
     QCOMPARE(box.Box().Checked(), rule.checked);
     // Enabling and disabling afterwards run nothing either.
     const bool enabled = box.Box().Enabled();
@@ -90,7 +91,7 @@ inline void CheckEventRule(CheckBoxUnderTest& box, const CheckBoxRuleCase& rule)
     QCOMPARE(box.Box().Enabled(), !enabled);
     box.Box().SetEnabled(enabled);
     QCOMPARE(box.Box().Enabled(), enabled);
-    QCOMPARE(seen, rule.seen);
+    COMPARE_LINES(seen, rule.seen);
 }
 
 // A handler that changes another box: the other box's handler runs nested,
@@ -109,7 +110,7 @@ inline void CheckNestedRun(CheckBoxUnderTest& outer, CheckBoxUnderTest& inner)
     outer.Box().SetChecked(false);
     const std::vector<std::string> expected{"outer on",  "inner on",  "outer done",
                                             "outer off", "inner off", "outer done"};
-    QCOMPARE(order, expected);
+    COMPARE_LINES(order, expected);
 }
 
 }  // namespace support

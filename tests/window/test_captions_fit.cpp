@@ -32,7 +32,7 @@ namespace {
 
 using support::U;
 
-enum class Dialog { Vehicle, Experience, Power, Period, Term, Territory };
+using Dialog = Selection;
 
 // The width the style gives a control's caption: beside a check box's box,
 // inside a button's frame, a label's contents.
@@ -66,7 +66,7 @@ QString Caption(QWidget* control)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Dialog)
+Q_DECLARE_METATYPE(Selection)
 
 class TestCaptionsFit : public support::ScriptedWindowTest {
     Q_OBJECT
@@ -89,10 +89,11 @@ private slots:
     void windowCaptions_data()
     {
         QTest::addColumn<int>("pixels");  // the designed text height at 96 dpi
-        for (const char* name :
-             {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit", "TSClassLabel",
-              "Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7"})
+#define OSAGO_CONTROL_NAME(name, ...) #name,
+        for (const char* name : {OSAGO_CHECK_BOXES(OSAGO_CONTROL_NAME) "TSClassLabel",
+                                 OSAGO_BUTTONS(OSAGO_CONTROL_NAME)})
             QTest::newRow(name) << 11;
+#undef OSAGO_CONTROL_NAME
         QTest::newRow("Label1") << 19;
     }
 
@@ -113,12 +114,8 @@ private slots:
     void dialogTexts_data()
     {
         QTest::addColumn<Dialog>("dialog");
-        QTest::newRow("vehicle type") << Dialog::Vehicle;
-        QTest::newRow("age and experience") << Dialog::Experience;
-        QTest::newRow("power") << Dialog::Power;
-        QTest::newRow("period") << Dialog::Period;
-        QTest::newRow("term") << Dialog::Term;
-        QTest::newRow("territory") << Dialog::Territory;
+        for (Dialog dialog : AllSelections)
+            QTest::newRow(SelectionName(dialog)) << dialog;
     }
 
     // Every column lies inside the list and holds its texts and header whole
@@ -132,7 +129,7 @@ private slots:
             territories, {{U("Пример-город"), 1.8, 12}, {U("Пример-село"), -0.625, 1.2}}));
         std::unique_ptr<QWidget> d;
         switch (dialog) {
-        case Dialog::Vehicle: d = std::make_unique<TfrmSelbase>(window_.get()); break;
+        case Dialog::VehicleType: d = std::make_unique<TfrmSelbase>(window_.get()); break;
         case Dialog::Experience: d = std::make_unique<TfrmSelExp>(window_.get()); break;
         case Dialog::Power: d = std::make_unique<TfrmSelPower>(window_.get()); break;
         case Dialog::Period: d = std::make_unique<TfrmSelPeriod>(window_.get()); break;
@@ -141,6 +138,7 @@ private slots:
             d = std::make_unique<TfrmSelCity>(territories.toStdString(), window_.get());
             break;
         }
+        QVERIFY2(d, "a dialog this test cannot open yet");
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.get()));
         auto* list = d->findChild<QTableView*>(QStringLiteral("SelList"));

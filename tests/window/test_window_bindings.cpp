@@ -166,7 +166,7 @@ void TestWindowBindings::checkBoxReachesItsHandler()
 
     QVERIFY(target->isChecked());
     QVERIFY(handlerRan(*window_));
-    // Every one of the six handlers ends with a recalculation.
+    // Every handler of a box ends with a recalculation.
     QCOMPARE(window_->Itogo->text(), QStringLiteral("     0,00"));
     QVERIFY(selections_->Opened().empty());
 }

@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "support/territory_file_writer.h"
 #include "support/text.h"
@@ -23,6 +26,30 @@
 namespace {
 
 using support::U;
+
+// Presses Tab as often as the window's focus order takes from the focused
+// control to `target`, past the disabled controls, which take no focus.
+void TabTo(QWidget* target)
+{
+    const auto& order = window_controls::TabOrder;
+    const auto stops = static_cast<std::ptrdiff_t>(std::size(order));
+    const QWidget* focus = QApplication::focusWidget();
+    const std::string from = focus ? focus->objectName().toStdString() : "";
+    const std::ptrdiff_t start = std::find(std::begin(order), std::end(order), from) - order;
+    int tabs = 0;
+    for (std::ptrdiff_t i = 1; i <= stops; ++i) {
+        const auto name = order[(start + i) % stops];
+        const auto* stop = target->window()->findChild<QWidget*>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        if (stop && stop->isEnabled())
+            ++tabs;
+        if (stop == target)
+            break;
+    }
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+}
 
 // Picks `row` in the list dialog that is open: by keys from its selected row, or
 // by a double click on the row.
@@ -58,7 +85,7 @@ private slots:
 
 private:
     // Presses `button` by mouse, or by Tab to it and Enter, and drives its dialog.
-    void Choose(TfrmMain& window, QPushButton* button, int tabs, bool byMouse,
+    void Choose(TfrmMain& window, QPushButton* button, bool byMouse,
                 std::function<void(QWidget*)> drive);
 
     uitest::ModalWatchdog watchdog_;
@@ -73,7 +100,7 @@ void TestWindowCalculation::initTestCase()
         {{U("Тестовый город"), 1.8, 1.0}, {U("Прочие населенные пункты"), 0.5, 0.3}}));
 }
 
-void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, int tabs, bool byMouse,
+void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, bool byMouse,
                                    std::function<void(QWidget*)> drive)
 {
     uitest::WhenModalOpen(std::move(drive));
@@ -81,9 +108,7 @@ void TestWindowCalculation::Choose(TfrmMain& window, QPushButton* button, int ta
         QTest::mouseClick(button, Qt::LeftButton);
         return;
     }
-    for (int i = 0; i < tabs; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), button);
+    TabTo(button);
     QTest::keyClick(button, Qt::Key_Return);
     // The desktop gives the activation back to the window when a dialog closes;
     // the offscreen platform does not, so the test does it in its place.
@@ -108,11 +133,11 @@ void TestWindowCalculation::wholeCalculation()
     QCOMPARE(window.Itogo->text(), QStringLiteral("0"));
 
     // The vehicle type dialog opens on row 2, "  - физических лиц".
-    Choose(window, window.Button1, 0, byMouse, [&](QWidget* d) { PickRow(d, 2, byMouse); });
+    Choose(window, window.Button1, byMouse, [&](QWidget* d) { PickRow(d, 2, byMouse); });
     QCOMPARE(window.BaseLabel->text(), U("Легковые автомобили физических лиц  (1980 руб.)"));
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));  // no territory yet: Kt 0
 
-    Choose(window, window.Button3, 2, byMouse, [&](QWidget* d) {
+    Choose(window, window.Button3, byMouse, [&](QWidget* d) {
         if (byMouse) {
             PickRow(d, 0, true);
         } else {
@@ -123,14 +148,14 @@ void TestWindowCalculation::wholeCalculation()
     QCOMPARE(window.MestoLabel->text(), U("Тестовый город  (1,8; 1)"));
 
     // Row 0: up to 22 years old, up to 2 years of driving, Kvs 1.3.
-    Choose(window, window.Button4, 1, byMouse, [&](QWidget* d) { PickRow(d, 0, byMouse); });
+    Choose(window, window.Button4, byMouse, [&](QWidget* d) { PickRow(d, 0, byMouse); });
     QCOMPARE(window.ExpLabel->text(),
              U("Возраст до 22-х лет включительно, стаж до 2-х лет включительно  (1,3)"));
 
     // Power over 70 up to 100 hp and more than 9 months of use: both 1.
-    Choose(window, window.Button5, 2, byMouse, [&](QWidget* d) { PickRow(d, 2, byMouse); });
+    Choose(window, window.Button5, byMouse, [&](QWidget* d) { PickRow(d, 2, byMouse); });
     QCOMPARE(window.PowerLabel->text(), U("Свыше 70 до 100 л.с. включительно  (1)"));
-    Choose(window, window.Button6, 1, byMouse, [&](QWidget* d) { PickRow(d, 7, byMouse); });
+    Choose(window, window.Button6, byMouse, [&](QWidget* d) { PickRow(d, 7, byMouse); });
     QCOMPARE(window.PeriodLabel->text(), U("более 9-ти месяцев  (1)"));
 
     // Class 3, Kbm 1, picked by the user: away and back.
@@ -143,9 +168,7 @@ void TestWindowCalculation::wholeCalculation()
             QApplication::sendEvent(classes, &wheel);
         }
     } else {
-        for (int i = 0; i < 6; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), classes);
+        TabTo(classes);
         QTest::keyClick(classes, Qt::Key_Down);
         QCOMPARE(window.Controller().State().Kbm, 0.95);
         QTest::keyClick(classes, Qt::Key_Up);
@@ -160,15 +183,14 @@ void TestWindowCalculation::wholeCalculation()
         QTest::mouseClick(window.Button2, Qt::LeftButton);
     } else {
         // Past the premium, the last stop, and Button1.
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window.Button2);
+        TabTo(window.Button2);
         QTest::keyClick(window.Button2, Qt::Key_Return);
     }
     QCOMPARE(window.Itogo->text(), QStringLiteral("     0,00"));
-    for (QLabel* label : {window.BaseLabel, window.MestoLabel, window.ExpLabel, window.PowerLabel,
-                          window.PeriodLabel, window.SrokLabel})
+#define OSAGO_CHOICE_LABEL(button, label) window.label,
+    for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)})
         QVERIFY(label->text().isEmpty());
+#undef OSAGO_CHOICE_LABEL
     QCOMPARE(window.Controller().State().VehicleRow, 0);
 }
 

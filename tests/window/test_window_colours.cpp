@@ -72,9 +72,10 @@ class TestWindowColours : public support::ScriptedWindowTest {
         MakeWindow();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        for (QLabel* label : {window_->BaseLabel, window_->MestoLabel, window_->ExpLabel,
-                              window_->PowerLabel, window_->PeriodLabel, window_->SrokLabel})
+#define OSAGO_CHOICE_LABEL(button, label) window_->label,
+        for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)})
             label->setText(U("Легковые автомобили физических лиц"));
+#undef OSAGO_CHOICE_LABEL
     }
 
     // The text of the control named by the data row, rendered while the control
@@ -95,14 +96,20 @@ class TestWindowColours : public support::ScriptedWindowTest {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(support::StartColourTest(designed_)); }
+    void initTestCase()
+    {
+        QVERIFY(support::StartColourTest(designed_));
+    }
     void cleanup()
     {
         DropWindow();
         QApplication::setPalette(designed_);
     }
 
-    void lightSchemeAsDesigned_data() { Rows(); }
+    void lightSchemeAsDesigned_data()
+    {
+        Rows();
+    }
     void lightSchemeAsDesigned()
     {
         if (support::DarkDesktop())
@@ -191,16 +198,18 @@ private:
         };
         constexpr double Normal = 4.5;
         constexpr double Large = 3.0;
-        for (const char* box : {"Inostrannoe", "BukBox", "NoLimit", "KnBox", "JurLico", "Transit"})
+#define OSAGO_CONTROL_NAME(name, ...) #name,
+        for (const char* box : {OSAGO_CHECK_BOXES(OSAGO_CONTROL_NAME)})
             row(box, {Ink::WindowText, Ground::Face, Normal});
         row("TSClassLabel", {Ink::WindowText, Ground::Face, Normal});
         row("KbmBox", {Ink::ButtonText, Ground::Any, Normal});
-        for (const char* button :
-             {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7"})
+        for (const char* button : {OSAGO_BUTTONS(OSAGO_CONTROL_NAME)})
             row(button, {Ink::ButtonText, Ground::Any, Normal});
-        for (const char* choice :
-             {"BaseLabel", "MestoLabel", "ExpLabel", "PowerLabel", "PeriodLabel", "SrokLabel"})
+#undef OSAGO_CONTROL_NAME
+#define OSAGO_CHOICE_NAME(button, label) #label,
+        for (const char* choice : {OSAGO_CHOICES(OSAGO_CHOICE_NAME)})
             row(choice, {Ink::Black, Ground::White, Normal});
+#undef OSAGO_CHOICE_NAME
         row("Label1", {Ink::Black, Ground::Face, Large});
         // The premium, large as it is, reads as normal text does on a dark face.
         row("Itogo", {Ink::Green, Ground::Face, Normal});

@@ -70,9 +70,9 @@ const QColor Red(255, 0, 0);
 
 // The order Tab takes through the window, from Button1; of the labels only the
 // premium takes the focus, last, so that a screen reader reaches it.
-const QStringList TabOrder{"Button1", "Button2", "Button3", "Button4",     "NoLimit",
-                           "Button5", "Button6", "Button7", "Inostrannoe", "JurLico",
-                           "Transit", "KnBox",   "KbmBox",  "BukBox",      "Itogo"};
+#define OSAGO_TAB_NAME(name) #name,
+const QStringList TabOrder{OSAGO_TAB_ORDER(OSAGO_TAB_NAME)};
+#undef OSAGO_TAB_NAME
 
 }  // namespace
 
@@ -351,8 +351,9 @@ void TestWindowLayout::choiceLabelsWrapAndClipAtTheirHeight()
 {
     const QString longText = U("Тракторы, самоходные дорожно-строительные и иные машины, за "
                                "исключением транспортных средств, не имеющих колесных движителей");
-    for (QLabel* label : {window_->BaseLabel, window_->MestoLabel, window_->ExpLabel,
-                          window_->PowerLabel, window_->PeriodLabel, window_->SrokLabel}) {
+#define OSAGO_CHOICE_LABEL(button, label) window_->label,
+    for (QLabel* label : {OSAGO_CHOICES(OSAGO_CHOICE_LABEL)}) {
+#undef OSAGO_CHOICE_LABEL
         QVERIFY(label->wordWrap());
         const QRect before = label->geometry();
         label->setText(longText);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <iterator>
+
 #include "fakes/scripted_selections.h"
 #include "support/scripted_window.h"
 #include "support/text.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-// What the window shows: the premium, the six choices, the boxes and the class.
+// What the window shows: the premium, the choices, the boxes and the class.
 QStringList Shown(const TfrmMain& w)
 {
     QStringList shown;
@@ -131,7 +133,7 @@ void TestWindowUndo::foreignCascadeIsOneStep()
 void TestWindowUndo::noVisibleControl()
 {
     // The keys are the window's own actions; no button or menu shows them.
-    QCOMPARE(window_->findChildren<QPushButton*>().size(), 7);
+    QCOMPARE(std::size_t(window_->findChildren<QPushButton*>().size()), std::size(MainButtons));
     int keyed = 0;
     for (const QAction* action : window_->actions())
         for (const QKeySequence& key : action->shortcuts())

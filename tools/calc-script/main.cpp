@@ -15,24 +15,22 @@
 #include "fakes/fake_window.h"
 #include "fakes/script_parser.h"
 #include "fakes/script_runner.h"
+#include "tables/coefficient_tables.h"
+#include "tables/vehicle_types.h"
 
 namespace {
 
 constexpr int BadScript = 2;
 constexpr int HandlerError = 1;
 
-constexpr const char* Help =
+constexpr const char* HelpStart =
     "Usage: calc-script [SCRIPT]\n"
     "Drives the calculator window's controller with fake controls and scripted\n"
     "dialog answers. Reads the script from SCRIPT, or from stdin without one, and\n"
     "prints a snapshot at each 'dump'. One action a line; blank lines and lines\n"
-    "starting with '#' are skipped:\n"
-    "  press Button1 accept ROW | cancel     vehicle type (rows 1-4, 6-16)\n"
-    "  press Button2                         new calculation\n"
-    "  press Button3 accept K1 K2 NAME | cancel\n"
-    "  press Button4..Button7 accept ROW | cancel\n"
-    "  click NAME                            Inostrannoe BukBox NoLimit KnBox JurLico Transit\n"
-    "  pick KbmBox INDEX                     class 0-14\n"
+    "starting with '#' are skipped:\n";
+
+constexpr const char* HelpEnd =
     "  separator . | ,                       the locale's decimal separator\n"
     "  dump                                  print a snapshot\n"
     "  makeup                                print what the premium is made of\n"
@@ -48,6 +46,37 @@ constexpr const char* Help =
     "SCRIPT must be a regular file of at most 4 GiB (stdin may be a pipe), its\n"
     "lines at most 1024 bytes long. Then nothing is printed and the exit code is 2.\n"
     "An error inside the window's code ends the run with exit code 1.\n";
+
+// What a press of the button takes after its name, and what it chooses.
+std::string PressLine(const MainButton& button)
+{
+    std::string line = std::string("  press ") + button.Name;
+    if (!button.Opens)
+        return line + "  (new calculation)\n";
+    if (*button.Opens == Selection::Territory)
+        return line + " accept K1 K2 NAME | cancel\n";
+    const int rows = *button.Opens == Selection::VehicleType
+        ? VehicleTypeCount
+        : static_cast<int>(CoefficientTableOf(*button.Opens)->Rows.size());
+    return line + " accept ROW | cancel  (" + SelectionName(*button.Opens) + ", rows "
+        + (*button.Opens == Selection::VehicleType ? "1" : "0") + "-" + std::to_string(rows - 1)
+        + ")\n";
+}
+
+// The help, with the buttons and boxes the window has.
+std::string Help()
+{
+    std::string help = HelpStart;
+    for (const MainButton& button : MainButtons)
+        help += PressLine(button);
+    help += "  click NAME                            NAME one of";
+    const FakeControls controls;
+    for (const FakeCheckBox* box : controls.Boxes())
+        help += " " + box->Name();
+    help += "\n  pick KbmBox INDEX                     class 0-" + std::to_string(KbmClassCount - 1)
+        + "\n";
+    return help + HelpEnd;
+}
 
 // Opens the script named on the command line, or stdin without one; on failure
 // `reason` says why.
@@ -88,7 +117,7 @@ bool ReadScript(const char* path, std::vector<ScriptAction>& actions)
 int main(int argc, char** argv)
 {
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::cout << Help;
+        std::cout << Help();
         return 0;
     }
     if (argc > 2) {

@@ -2,6 +2,7 @@
 #include "fakes/script_parser.h"
 
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -124,15 +125,13 @@ void ParseAnswer(Words& w, ScriptAction& a, Dialog dialog, int low, int high)
     w.End();
 }
 
-// "Button1" to "Button7".
+// A button by its name in MainButtons; its number is its place there, from 1.
 int ButtonNumber(Words& w, std::string_view word)
 {
-    constexpr std::string_view Prefix = "Button";
-    const bool named = word.size() == Prefix.size() + 1 && word.substr(0, Prefix.size()) == Prefix
-        && word.back() >= '1' && word.back() <= '7';
-    if (!named)
-        w.Fail("no button " + Quoted(word));
-    return word.back() - '0';
+    for (std::size_t i = 0; i < std::size(MainButtons); ++i)
+        if (word == MainButtons[i].Name)
+            return static_cast<int>(i) + 1;
+    w.Fail("no button " + Quoted(word));
 }
 
 void ParsePress(Words& w, ScriptAction& a)
@@ -140,15 +139,19 @@ void ParsePress(Words& w, ScriptAction& a)
     a.What = ScriptAction::Kind::Press;
     a.Button = ButtonNumber(w, w.Next("button"));
     const std::optional<Dialog> dialog = DialogOfButton(a.Button);
-    if (!dialog)
-        w.End();  // Button2 opens no dialog
-    else if (*dialog == Dialog::VehicleType)
-        ParseAnswer(w, a, *dialog, 1, VehicleTypeCount - 1);
-    else if (*dialog == Dialog::Territory)
-        ParseAnswer(w, a, *dialog, 0, 0);
-    else
-        ParseAnswer(w, a, *dialog, 0,
-                    static_cast<int>(CoefficientTableOf(*dialog)->Rows.size()) - 1);
+    if (!dialog) {
+        w.End();  // "Новый расчет" opens no dialog
+        return;
+    }
+    if (*dialog == Dialog::VehicleType)
+        return ParseAnswer(w, a, *dialog, 1, VehicleTypeCount - 1);
+    if (*dialog == Dialog::Territory)
+        return ParseAnswer(w, a, *dialog, 0, 0);
+    // Every other dialog lists a coefficient table.
+    const CoefficientTable* table = CoefficientTableOf(*dialog);
+    if (!table)
+        w.Fail(std::string("the script cannot answer ") + SelectionName(*dialog));
+    ParseAnswer(w, a, *dialog, 0, static_cast<int>(table->Rows.size()) - 1);
 }
 
 bool IsBoxName(std::string_view name)

@@ -7,20 +7,6 @@
 #include "controller/main_controller.h"
 #include "tables/table_choice.h"
 
-const char* DialogName(ScriptedSelections::Dialog dialog)
-{
-    using D = ScriptedSelections::Dialog;
-    switch (dialog) {
-    case D::VehicleType: return "SelectVehicleType";
-    case D::Territory: return "SelectTerritory";
-    case D::Experience: return "SelectExperience";
-    case D::Power: return "SelectPower";
-    case D::Period: return "SelectPeriod";
-    case D::Term: return "SelectTerm";
-    }
-    return "?";
-}
-
 std::optional<ScriptedSelections::Dialog> DialogOfButton(int button)
 {
     if (button < 1 || button > static_cast<int>(std::size(MainButtons)))
@@ -59,7 +45,7 @@ ScriptedSelections::Answer ScriptedSelections::AcceptTerritory(std::string name,
 ScriptedSelections::Answer ScriptedSelections::Open(Dialog dialog)
 {
     if (!pending_ || pending_->Of != dialog)
-        throw std::logic_error(std::string(DialogName(dialog))
+        throw std::logic_error(std::string(SelectionName(dialog))
                                + " opened without a scripted answer");
     opened_.push_back(dialog);
     Answer a = std::move(*pending_);

@@ -8,7 +8,7 @@
 #include "controller/selection_operations.h"
 #include "tables/coefficient_tables.h"
 
-// The six selection dialogs replaced by answers given in advance. An accepted list
+// The selection dialogs replaced by answers given in advance. An accepted list
 // row is turned into outputs by the same code the real dialogs use.
 class ScriptedSelections : public SelectionOperations {
 public:
@@ -54,8 +54,6 @@ private:
     std::vector<Dialog> opened_;
 };
 
-const char* DialogName(ScriptedSelections::Dialog dialog);
-
-// The dialog that choice button N of the window opens; none for Button2 ("Новый
-// расчет") and for numbers that name no button.
+// The dialog that button N of the window (MainButtons[N - 1]) opens; none for
+// "Новый расчет" and for numbers that name no button.
 std::optional<ScriptedSelections::Dialog> DialogOfButton(int button);

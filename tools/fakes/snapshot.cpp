@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "fakes/snapshot.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "fakes/fake_window.h"
 
 namespace {
+
+std::string Exact(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string Exact(std::uint8_t value)
+{
+    return std::to_string(value);
+}
 
 std::string Exact(double value)
 {
@@ -39,29 +50,19 @@ std::string Snapshot(const FakeWindow& w)
 {
     const TariffState& s = w.Controller.State();
     std::string out;
+    // The premium first, then the other labels in the window's order.
     Text(out, "Itogo", w.Itogo);
-    Text(out, "BaseLabel", w.BaseLabel);
-    Text(out, "MestoLabel", w.MestoLabel);
-    Text(out, "ExpLabel", w.ExpLabel);
-    Text(out, "PowerLabel", w.PowerLabel);
-    Text(out, "PeriodLabel", w.PeriodLabel);
-    Text(out, "SrokLabel", w.SrokLabel);
+#define OSAGO_SNAPSHOT_LABEL(name, text)                                                           \
+    if (&w.name != &w.Itogo)                                                                       \
+        Text(out, #name, w.name);
+    OSAGO_LABELS(OSAGO_SNAPSHOT_LABEL)
+#undef OSAGO_SNAPSHOT_LABEL
     for (const FakeCheckBox* box : w.Boxes())
         Box(out, *box);
     Line(out, "KbmBox", std::to_string(w.KbmBox.SelectedIndex()));
-    Line(out, "TerritoryK1", Exact(s.TerritoryK1));
-    Line(out, "TerritoryK2", Exact(s.TerritoryK2));
-    Line(out, "IsTractor", s.IsTractor ? "1" : "0");
-    Line(out, "VehicleRow", std::to_string(s.VehicleRow));
-    Line(out, "BaseRate", Exact(s.BaseRate));
-    Line(out, "Kt", Exact(s.Kt));
-    Line(out, "Kvs", Exact(s.Kvs));
-    Line(out, "Km", Exact(s.Km));
-    Line(out, "Ks", Exact(s.Ks));
-    Line(out, "Kp", Exact(s.Kp));
-    Line(out, "Ko", Exact(s.Ko));
-    Line(out, "Kbm", Exact(s.Kbm));
-    Line(out, "Kn", Exact(s.Kn));
+#define OSAGO_SNAPSHOT_FIELD(type, name, reset) Line(out, #name, Exact(s.name));
+    OSAGO_TARIFF_FIELDS(OSAGO_SNAPSHOT_FIELD)
+#undef OSAGO_SNAPSHOT_FIELD
     Line(out, "Tariff", Exact(w.Controller.Tariff()));
     Line(out, "Opened", std::to_string(w.Selections.Opened().size()));
     out += '\n';
