@@ -10,10 +10,14 @@
 #include "app/osago_application.h"
 #include "app/start_messages.h"
 #include "app/x11_window_names.h"
+#include "tables/memory_room.h"
 #include "window/uMain.h"
 
 int RunCalculator(int& argc, char** argv, DisplayWait wait)
 {
+    // Before any thread: under `ulimit -v` Qt's painting threads would use up
+    // the address space with malloc arenas, and the window would hang painting.
+    ShareOneMallocArenaUnderLimit();
     // Qt would abort with a core dump, or wait for ever; one plain line and status 1 instead.
     DisplayCheck display(argc, argv, std::getenv, wait);
     if (!display.Missing().empty()) {

@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,4 +210,15 @@ std::uint64_t MemoryRoom(const MemorySources& s)
     if (s.dataLimit != NoLimit)
         room = std::min(room, Less(s.dataLimit, KiB(KeyedNumber(status, "VmData"), s.dataLimit)));
     return room;
+}
+
+bool ShareOneMallocArenaUnderLimit(const MemorySources& s)
+{
+    if (s.addressSpaceLimit == NoLimit && s.dataLimit == NoLimit)
+        return false;
+#if defined(__GLIBC__)
+    return mallopt(M_ARENA_MAX, 1) == 1;
+#else
+    return false;
+#endif
 }

@@ -28,3 +28,11 @@ struct MemorySources {
 // count as room), the system's MemAvailable, and the address-space and data
 // limits less what is mapped already. NoLimit when nothing says.
 std::uint64_t MemoryRoom(const MemorySources& sources = MemorySources::Current());
+
+// Where an address-space or data limit is set, glibc's malloc would give each
+// new thread an arena of its own, each reserving 64 MiB of address space: a
+// few threads (Qt's painting pool) use up the limit, and then a thread cannot
+// start and its caller waits for it for ever. There every thread shares the
+// main arena instead. Call it before any thread starts; true where it capped.
+// Elsewhere (no limit, another C library, Windows) it does nothing.
+bool ShareOneMallocArenaUnderLimit(const MemorySources& sources = MemorySources::Current());

@@ -71,3 +71,9 @@ std::uint64_t MemoryRoom(const MemorySources&)
 {
     return std::min(SystemRoom(), JobRoom());
 }
+
+// A job's limit counts commit, not reserved address space: nothing to cap.
+bool ShareOneMallocArenaUnderLimit(const MemorySources&)
+{
+    return false;
+}

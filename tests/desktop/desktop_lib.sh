@@ -86,6 +86,31 @@ await_window_manager() {  # PID
   return 1
 }
 
+# Waits until the window manager handles requests: openbox names its check
+# window while it is still starting, and an event it reads in that time (a
+# window's map request) can stay in its queue, unhandled, until more input
+# comes. A switch to the second desktop and back, asked for again and again
+# (each ask is new input that wakes it) until seen done, shows it handles
+# what comes. PID is the manager's. Returns 1, saying so, when it ends first
+# or after $desktop_patience s.
+await_window_manager_answers() {  # PID
+  local pid=$1 deadline=$((SECONDS + desktop_patience)) want
+  for want in 1 0; do
+    until xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | grep -qx "_NET_CURRENT_DESKTOP(CARDINAL) = $want"; do
+      if ! kill -0 "$pid" 2>/dev/null; then
+        echo "the window manager ended before it switched to desktop $want" >&2
+        return 1
+      fi
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "the window manager did not switch to desktop $want within $desktop_patience s" >&2
+        return 1
+      fi
+      xdotool set_desktop "$want" 2>/dev/null || true
+      sleep 0.1
+    done
+  done
+}
+
 # The id of a viewable window titled TITLE (WM_NAME), in `window`; false while
 # there is none.
 find_viewable_window() {  # TITLE

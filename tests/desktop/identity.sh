@@ -16,8 +16,18 @@ trap 'status=$?; end_process "$app_pid"; rm -f "$log"; exit "$status"' EXIT
 LC_ALL=C "$program" >"$log" 2>&1 &
 app_pid=$!
 window=
+# Where it is not found, what the screen holds says why: the windows, named or
+# not, and their map states.
+screen_state() {
+  echo "the program's log:"; cat "$log"
+  echo "the windows on the screen:"; xwininfo -root -tree 2>&1 | sed -n '1,60p'
+  local w
+  for w in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}'); do
+    xwininfo -id "$w" 2>&1 | grep -E 'Window id|Map State'
+  done
+}
 await "the window \"$title\" mapped" "$app_pid" find_viewable_window "$title" \
-  || { cat "$log" >&2; exit 1; }
+  || { screen_state >&2; exit 1; }
 
 failed=0
 expect() {  # PROPERTY EXPECTED-LINE

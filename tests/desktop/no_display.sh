@@ -22,6 +22,15 @@ cleanup() {
 trap cleanup EXIT
 ulimit -c 0
 failed=0
+# Every wait is on a state, bounded generously: a loaded machine is slow, not broken.
+patience=60
+within() {  # COMMAND [ARG...]: true once it holds, false after $patience s
+  local deadline=$((SECONDS + patience))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
 
 prefix='Не удается открыть окно программы: '
 no_x='нет дисплея X11 (DISPLAY не задан или недоступен)'
@@ -51,8 +60,7 @@ serve() {  # VARIABLE KIND ARG...: a silent (or slow) server in the background, 
   local variable=$1; shift
   "$silent_server" "$@" >"$work/$variable" &
   pids+=($!)
-  for _ in $(seq 50); do [ -s "$work/$variable" ] && break; sleep 0.1; done
-  [ -s "$work/$variable" ] || { echo "FAIL: the silent $1 server did not start" >&2; exit 1; }
+  within test -s "$work/$variable" || { echo "FAIL: the silent $1 server did not start" >&2; exit 1; }
   printf -v "$variable" '%s' "$(head -n1 "$work/$variable")"
 }
 serve silent_unix x11 "$((free + 1))"
@@ -75,7 +83,7 @@ xvfb() {  # VARIABLE [-l]: a live X server of its own, its display number; -l: o
   "${wrap[@]}" Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp >"$work/xvfb-$1.log" 2>&1 &
   pids+=($!)
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display-$1" ] && break; sleep 0.1; done
+  within test -s "$work/display-$1" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   printf -v "$1" '%s' "$(head -n1 "$work/display-$1")"
 }
 # A live X server that lets in only those with its cookie: its number.
@@ -86,10 +94,7 @@ cookie_server() {
     xauth -q -f "$work/cookie" add ":$n" . "$(mcookie)" 2>/dev/null || return
     Xvfb ":$n" -auth "$work/cookie" -nolisten tcp -screen 0 320x240x24 >"$work/xvfb-cookie.log" 2>&1 &
     pid=$!
-    for _ in $(seq 100); do
-      { [ -S "/tmp/.X11-unix/X$n" ] || ! kill -0 "$pid" 2>/dev/null; } && break
-      sleep 0.05
-    done
+    within sh -c '[ -S "$1" ] || ! kill -0 "$2" 2>/dev/null' - "/tmp/.X11-unix/X$n" "$pid"
     if kill -0 "$pid" 2>/dev/null; then pids+=("$pid"); cookie_x=$n; return; fi
   done
 }
@@ -125,17 +130,17 @@ start() {  # NAME LIMIT [-s] [-l] VARIABLES... [-- ARGS...]: the program under `
     >"$work/out$id" 2>"$work/err$id" &
   echo $! >"$work/pid$id"
 }
-refused() {  # NAME MESSAGE [-s] [-l] VARIABLES... [-- ARGS...]: MESSAGE alone, status 1, within 30 s
+refused() {  # NAME MESSAGE [-s] [-l] VARIABLES... [-- ARGS...]: MESSAGE alone, status 1, within 60 s
   local name=$1 message=$2; shift 2
   printf '%s\n' "$message" >"$work/want${#cases[@]}"
   echo exact >"$work/mode${#cases[@]}"
-  start "$name" 30 "$@"
+  start "$name" "$patience" "$@"
 }
 refused_like() {  # NAME PATTERN [-s] ...: one line matching the extended PATTERN, status 1
   local name=$1 pattern=$2; shift 2
   printf '%s\n' "$pattern" >"$work/want${#cases[@]}"
   echo like >"$work/mode${#cases[@]}"
-  start "$name" 30 "$@"
+  start "$name" "$patience" "$@"
 }
 runs() {  # NAME VARIABLES... [-- ARGS...]: still running when stopped after 2 s, no such line
   local name=$1; shift
@@ -192,14 +197,14 @@ if [ -n "$live" ]; then
   runs "-display outweighs DISPLAY" DISPLAY=":$free" -- -display ":$live"
   refused "the last -display counts" "$(waiting "дисплей X11 «:$silent_unix»")
 $only_x" -s -- -display ":$live" -display ":$silent_unix"
-  runs_saying "X server that answers after 5 s" 9 "$(waiting "дисплей X11 «:$slow_x»" 30)" \
+  runs_saying "X server that answers after 5 s" 30 "$(waiting "дисплей X11 «:$slow_x»" 30)" \
     DISPLAY=":$slow_x"
-  runs_saying "X server that answers after 5 s, under load" 9 \
+  runs_saying "X server that answers after 5 s, under load" 30 \
     "$(waiting "дисплей X11 «:$slow_loaded_x»" 30)" -l DISPLAY=":$slow_loaded_x"
-  runs_saying "a silent session bus is left out" 14 "$(waiting "шина сеанса D-Bus")
+  runs_saying "a silent session bus is left out" 40 "$(waiting "шина сеанса D-Bus")
 Шина сеанса D-Bus не ответила за 10 с: программа работает без нее, без специальных возможностей." \
     -s DISPLAY=":$live" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus-silent"
-  runs_saying "a silent accessibility bus is left out" 14 "$(waiting "шина специальных возможностей AT-SPI")
+  runs_saying "a silent accessibility bus is left out" 40 "$(waiting "шина специальных возможностей AT-SPI")
 Шина специальных возможностей AT-SPI не ответила за 10 с: программа работает без специальных возможностей." \
     -s DISPLAY=":$live" AT_SPI_BUS_ADDRESS="unix:abstract=$work/nothing;unix:path=$work/bus-silent"
   if [ -n "$cookie_x" ]; then

@@ -42,6 +42,20 @@ bool ActivatedByCompositor(QWidget& window)
     return QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 10000);
 }
 
+// The compositor has activated `dialog` (as it does with its keyboard enter)
+// and the dialog's own focus widget holds the focus: typed keys reach it.
+bool KeysGivenTo(QWidget& dialog)
+{
+    return QTest::qWaitFor(
+        [&dialog] {
+            const QWidget* focus = dialog.focusWidget();
+            return dialog.isActiveWindow()
+                && QGuiApplication::focusWindow() == dialog.windowHandle() && focus
+                && focus->hasFocus();
+        },
+        60000);
+}
+
 QString DefaultRowLabel(const CoefficientTable& table)
 {
     return QString::fromUtf8(table.Rows[static_cast<std::size_t>(table.DefaultRow)].Caption)
@@ -91,6 +105,9 @@ void TestWayland::Take(TfrmMain& window, const Step& step)
     QString opened;
     uitest::WhenModalOpen([&](QWidget* dialog) {
         opened = dialog->objectName();
+        // Weston gives the dialog the keys a moment after it maps it; a key typed
+        // before then goes to no one.
+        QVERIFY2(KeysGivenTo(*dialog), "the compositor did not give the dialog the keys");
         if (!step.typed.isEmpty()) {
             QVERIFY(TypeKeys(step.typed));
             auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("Filter"));

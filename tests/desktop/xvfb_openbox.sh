@@ -29,6 +29,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm_pid=$!
 await_window_manager "$wm_pid" || { echo "openbox did not start:" >&2; cat "$work/wm.log" >&2; exit 1; }
+await_window_manager_answers "$wm_pid" || { echo "openbox does not answer:" >&2; cat "$work/wm.log" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=xcb
 set +e

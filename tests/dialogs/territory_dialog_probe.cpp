@@ -16,6 +16,7 @@
 
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
+#include "tables/memory_room.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void PrintTitle(const QWidget& dialog)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: the threads share one malloc arena under a limit.
+    ShareOneMallocArenaUnderLimit();
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool figures = args.removeAll(QStringLiteral("--figures")) > 0;

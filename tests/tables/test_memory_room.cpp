@@ -9,9 +9,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "tables/memory_room.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSAGO_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -20,6 +39,66 @@ const char* const V1None = "9223372036854771712\n";
 
 // "path\tcontent" a file, below the fake root.
 using Files = QStringList;
+
+#if defined(__GLIBC__)
+// In a child, with the arenas shared under an address-space limit that leaves
+// room for the stacks of 320 MiB of threads and 32 MiB besides: starts them,
+// each taking memory and holding it until all have started. An arena of a
+// thread's own would take 64 MiB of that room, and a later thread could not
+// start. The child's status: 0 where every thread started.
+int ThreadsStartUnderLimit()
+{
+    const pid_t child = fork();
+    if (child != 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pthread_attr_t defaults;
+    std::size_t stack = 0;
+    if (pthread_getattr_default_np(&defaults) != 0
+        || pthread_attr_getstacksize(&defaults, &stack) != 0 || stack == 0)
+        _exit(3);
+    const int count = int((std::size_t(320) << 20) / stack);
+    std::uint64_t mapped = 0;
+    {
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly))
+            _exit(4);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                mapped = line.mid(7).trimmed().split(' ').first().toULongLong() << 10;
+    }
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur =
+        std::min<std::uint64_t>(limit.rlim_max, mapped + std::uint64_t(count) * stack + (32 << 20));
+    if (setrlimit(RLIMIT_AS, &limit) != 0 || !ShareOneMallocArenaUnderLimit())
+        _exit(5);
+    std::atomic<int> started = 0;
+    std::atomic<bool> release = false;
+    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<std::vector<char>>> taken(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        try {
+            threads.emplace_back([&, i] {
+                taken[std::size_t(i)] = std::make_unique<std::vector<char>>(4096, 'x');
+                ++started;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        } catch (const std::exception&) {
+            break;
+        }
+        while (started < i + 1)
+            std::this_thread::yield();
+    }
+    release = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    _exit(started == count ? 0 : 1);
+}
+#endif
 
 }  // namespace
 
@@ -126,6 +205,27 @@ private slots:
         const std::uint64_t room = MemoryRoom(current);
         QVERIFY(room > 0);
         QVERIFY(room <= current.addressSpaceLimit);
+    }
+
+    // Under an address-space limit each thread's own malloc arena would
+    // reserve 64 MiB, and after a few no thread could start (a thread pool's
+    // caller would then wait for ever): with the arena shared they all start.
+    void threadsStartUnderAnAddressSpaceLimit()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(OSAGO_ASAN)
+        QSKIP("the address sanitizer needs more address space than any limit leaves");
+#elif defined(__GLIBC__)
+        QCOMPARE(ThreadsStartUnderLimit(), 0);
+#else
+        QSKIP("glibc's arenas only");
+#endif
+    }
+
+    void nothingCappedWithoutALimit()
+    {
+        MemorySources none;
+        none.addressSpaceLimit = none.dataLimit = MemorySources::NoLimit;
+        QVERIFY(!ShareOneMallocArenaUnderLimit(none));
     }
 };
 
