@@ -95,7 +95,13 @@ cookie_server() {
     Xvfb ":$n" -auth "$work/cookie" -nolisten tcp -screen 0 320x240x24 >"$work/xvfb-cookie.log" 2>&1 &
     pid=$!
     within sh -c '[ -S "$1" ] || ! kill -0 "$2" 2>/dev/null' - "/tmp/.X11-unix/X$n" "$pid"
-    if kill -0 "$pid" 2>/dev/null; then pids+=("$pid"); cookie_x=$n; return; fi
+    # The number is ours only where our server holds its lock: another run of
+    # this test may have taken it a moment before, and its socket is then there.
+    if kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+      pids+=("$pid"); cookie_x=$n; return
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
 }
 live= resetting= cookie_x=
