@@ -124,5 +124,11 @@ find_viewable_window() {  # TITLE
 end_process() {
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || true
+  # One that does not end on the signal within 10 s (a compositor stuck on its
+  # own display) is killed, so that a finished test never waits on it.
+  (sleep 10; kill -KILL "$1" 2>/dev/null) </dev/null >/dev/null 2>&1 &
+  local killer=$!
   wait "$1" 2>/dev/null || true
+  kill "$killer" 2>/dev/null || true
+  wait "$killer" 2>/dev/null || true
 }
