@@ -40,7 +40,7 @@ const char* const V1None = "9223372036854771712\n";
 // "path\tcontent" a file, below the fake root.
 using Files = QStringList;
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(OSAGO_ASAN)
 // In a child, with the arenas shared under an address-space limit that leaves
 // room for the stacks of 320 MiB of threads and 32 MiB besides: starts them,
 // each taking memory and holding it until all have started. An arena of a
