@@ -40,7 +40,8 @@ const char* const V1None = "9223372036854771712\n";
 // "path\tcontent" a file, below the fake root.
 using Files = QStringList;
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(OSAGO_ASAN)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(OSAGO_ASAN)                   \
+    && !defined(OSAGO_UNDER_EMULATOR)
 // In a child, with the arenas shared under an address-space limit that leaves
 // room for the stacks of 320 MiB of threads and 32 MiB besides: starts them,
 // each taking memory and holding it until all have started. An arena of a
@@ -214,6 +215,8 @@ private slots:
     {
 #if defined(__SANITIZE_ADDRESS__) || defined(OSAGO_ASAN)
         QSKIP("the address sanitizer needs more address space than any limit leaves");
+#elif defined(OSAGO_UNDER_EMULATOR)
+        QSKIP("an emulator such as qemu-user maps its own memory within the limit");
 #elif defined(__GLIBC__)
         QCOMPARE(ThreadsStartUnderLimit(), 0);
 #else
