@@ -34,6 +34,17 @@ private:
     TariffResult& r_;
 };
 
+// The drivers' factors (a legal entity's in place of Kvs x Ko) and the power of a car.
+void Drivers(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
+{
+    if (legal)
+        f.Add(K::LegalEntity, KoNoLimit);
+    else
+        f.Add(K::Kvs, s.Kvs).Add(K::Ko, s.Ko);
+    if (group == PassengerGroup)
+        f.Add(K::Km, s.Km);
+}
+
 void Resident(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
 {
     f.Add(K::BaseRate, s.BaseRate).Add(K::Kt, s.Kt);
@@ -43,12 +54,7 @@ void Resident(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
         return;
     }
     f.Add(K::Kbm, s.Kbm);
-    if (legal)
-        f.Add(K::LegalEntity, KoNoLimit);
-    else
-        f.Add(K::Kvs, s.Kvs).Add(K::Ko, s.Ko);
-    if (group == PassengerGroup)
-        f.Add(K::Km, s.Km);
+    Drivers(s, group, legal, f);
     if (!legal)
         f.Add(K::Ks, s.Ks);
     f.Add(K::Kn, s.Kn);
@@ -61,12 +67,7 @@ void Transit(const TariffState& s, VehicleGroup group, bool legal, Factors& f)
         return;
     }
     f.Add(K::BaseRate, s.BaseRate);
-    if (legal)
-        f.Add(K::LegalEntity, KoNoLimit);
-    else
-        f.Add(K::Kvs, s.Kvs).Add(K::Ko, s.Ko);
-    if (group == PassengerGroup)
-        f.Add(K::Km, s.Km);
+    Drivers(s, group, legal, f);
     f.Add(K::Transit, TransitShare).Add(K::Kn, s.Kn);
 }
 
