@@ -369,7 +369,7 @@ void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
     }
 }
 
-void TerritoryFilter::Found(std::size_t record)
+inline void TerritoryFilter::Found(std::size_t record)
 {
     Change& change = *pending_;
     ++change.matches;
@@ -410,39 +410,68 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
     const std::string_view names(names_, StartOf(to));
-    Name name{from, StartOf(from)};
-    while (name.index < to) {
-        std::size_t hit = key.size() == 1 ? Find(names, key[0], name.at) : names.find(key, name.at);
-        if (hit == std::string_view::npos)
-            hit = names.size();
-        const std::size_t before = name.index;
-        name = SkipTo(hit, to, name);
-        if (name.index != before)
-            FoundOthers(before, name.index);
-        if (name.index == to)
+    const unsigned char* const lengths = lengths_;
+    const std::size_t strides = (to + Stride - 1) / Stride;  // of the names below `to`
+    // The rows found, kept in locals: a hit costs a store, the way the
+    // compiler sees they cannot be the names.
+    std::vector<std::uint32_t>& rows = change.rows;
+    const std::size_t room = change.room;
+    std::size_t matches = change.matches;
+    const auto keepOther = [&](std::size_t record) {
+        ++matches;
+        if (rows.size() < room)
+            rows.push_back(static_cast<std::uint32_t>(record));
+    };
+    std::size_t i = from;
+    std::size_t at = StartOf(from);
+    std::size_t other = NextOther(from, to);
+    for (;;) {
+        const std::size_t hit = key.size() == 1 ? Find(names, key[0], at) : names.find(key, at);
+        if (hit == std::string_view::npos) {
+            for (; other < to; other = NextOther(other + 1, to))
+                keepOther(other);
             break;
-        const std::size_t end = name.at + lengths_[name.index];
+        }
+        // A common letter's next hit is a few names on: their lengths lead
+        // there. A far one is found among the starts kept. The name that
+        // holds the hit lies below `to`, so the lengths need no other bound.
+        const std::size_t next = i / Stride + 1;
+        if (next < strides && strideStarts_[next] <= hit) {
+            const Name name = SkipTo(hit, to, {i, at});
+            i = name.index;
+            at = name.at;
+        } else {
+            while (at + lengths[i] <= hit)
+                at += lengths[i++];
+        }
+        for (; other < i; other = NextOther(other + 1, to))
+            keepOther(other);
+        const std::size_t end = at + lengths[i];
         // A hit that runs into the next name is none; nor can this name hold
         // another one, which would have to start later and end sooner.
-        if (hit + key.size() <= end || Other(name.index))
-            Found(name.index);
-        name = {name.index + 1, end};
+        if (hit + key.size() <= end || other == i) {
+            ++matches;
+            if (rows.size() < room)
+                rows.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (other == i)
+            other = NextOther(i + 1, to);
+        at = end;
+        if (++i == to)
+            break;
     }
+    change.matches = matches;
 }
 
-void TerritoryFilter::FoundOthers(std::size_t from, std::size_t to)
+std::size_t TerritoryFilter::NextOther(std::size_t from, std::size_t to) const
 {
     while (from < to) {
         const std::uint64_t marks = others_[from / 64] >> (from % 64);
-        if (marks == 0) {
-            from = (from / 64 + 1) * 64;
-            continue;
-        }
-        from += static_cast<std::size_t>(std::countr_zero(marks));
-        if (from >= to)
-            return;
-        Found(from++);
+        if (marks != 0)
+            return std::min(to, from + static_cast<std::size_t>(std::countr_zero(marks)));
+        from = (from / 64 + 1) * 64;
     }
+    return to;
 }
 
 void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from,

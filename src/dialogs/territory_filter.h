@@ -102,8 +102,8 @@ private:
     // From `name` on to the name below `to` that holds byte `hit` of the
     // names; index `to` when none does.
     Name SkipTo(std::size_t hit, std::size_t to, Name name) const;
-    // Finds the others among records [from, to).
-    void FoundOthers(std::size_t from, std::size_t to);
+    // The first record from `from` on marked as an other; `to` when none is below it.
+    std::size_t NextOther(std::size_t from, std::size_t to) const;
     // Frees the levels that are neither searched by a change keeping `keep`
     // levels nor shown; the levels that change keeps now.
     std::size_t DropSpareLevels(std::size_t keep);
