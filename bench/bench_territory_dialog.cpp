@@ -130,6 +130,16 @@ public:
     {
         beginResetModel();
         rows_ = rows;
+        shown_ = nullptr;
+        endResetModel();
+    }
+
+    // Shows these records, as the dialog's filter would.
+    void SetRows(const std::vector<std::uint32_t>& shown)
+    {
+        beginResetModel();
+        rows_ = static_cast<int>(shown.size());
+        shown_ = &shown;
         endResetModel();
     }
 
@@ -145,8 +155,9 @@ public:
     {
         if (role != Qt::DisplayRole || records_ == 0)
             return {};
-        const TerritoryRecord record = DecodeTerritoryRecord(
-            bytes_ + std::size_t(index.row()) % records_ * TerritoryRecordSize);
+        const std::size_t row =
+            shown_ ? (*shown_)[std::size_t(index.row())] : std::size_t(index.row()) % records_;
+        const TerritoryRecord record = DecodeTerritoryRecord(bytes_ + row * TerritoryRecordSize);
         if (index.column() == 0)
             return QString::fromStdString(Cp1251ToUtf8(record.Name));
         return QString::fromStdString(CoefficientColumnText(
@@ -157,6 +168,7 @@ private:
     const unsigned char* bytes_;
     std::size_t records_;
     int rows_;
+    const std::vector<std::uint32_t>* shown_ = nullptr;  // none: row r is record r
 };
 
 // A QDialog holding only a table view, the dialog's size.
@@ -185,8 +197,8 @@ struct BareDialog {
     QTableView* view = nullptr;
 };
 
-// How many rows the list shows under `text`.
-int RowsUnder(std::size_t records, const char* text)
+// The records the list shows under `text`, in their order.
+std::vector<std::uint32_t> RecordsUnder(std::size_t records, const char* text)
 {
     const TerritoryRecords read = ReadTerritoryFile(Territories().File(records));
     TerritoryFilter filter(read);
@@ -196,7 +208,10 @@ int RowsUnder(std::size_t records, const char* text)
     while (!filter.Work(std::chrono::seconds(1))) {
     }
     filter.Commit();
-    return static_cast<int>(filter.RowCount());
+    std::vector<std::uint32_t> shown(filter.RowCount());
+    for (std::size_t r = 0; r < shown.size(); ++r)
+        shown[r] = static_cast<std::uint32_t>(filter.RecordAt(r));
+    return shown;
 }
 
 QString Utf8(const char* text)
@@ -402,16 +417,16 @@ void BM_ReadFloor(benchmark::State& state)
 BENCHMARK(BM_ReadFloor)->Apply(OpenSizes);
 
 // The floor of a step that needs no search: the bare table's model reset from
-// the row count before the step to the one after it, and repainted. For a
-// step that searches, the part of the step that is no search.
+// the records shown before the step to those shown after it, and repainted.
+// For a step that searches, the part of the step that is no search.
 void BM_ResetFloor(benchmark::State& state)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
     const Step& step = Steps[static_cast<std::size_t>(state.range(1))];
-    const int before = RowsUnder(records, step.Before);
-    const int after = RowsUnder(records, step.Key);
+    const std::vector<std::uint32_t> before = RecordsUnder(records, step.Before);
+    const std::vector<std::uint32_t> after = RecordsUnder(records, step.Key);
     const FreshBytes bytes(Territories().File(records));
-    BareDialog bare(bytes.data(), records, before);
+    BareDialog bare(bytes.data(), records, static_cast<int>(records));
     PaintWatch watch(bare.view->viewport());
     bare.dialog.show();
     watch.Wait();
@@ -428,7 +443,7 @@ void BM_ResetFloor(benchmark::State& state)
         }
         state.SetIterationTime(Since(start));
     }
-    state.counters["rows"] = after;
+    state.counters["rows"] = static_cast<double>(after.size());
 }
 BENCHMARK(BM_ResetFloor)->Apply(FilterSizes);
 
