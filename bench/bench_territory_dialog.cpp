@@ -303,29 +303,26 @@ void BM_FilterStepPainted(benchmark::State& state)
 }
 BENCHMARK(BM_FilterStepPainted)->Apply(FilterSizes);
 
-// The least a filter can do: one memmem-style pass over the upper-cased names
-// laid back to back (a line break between two, which no key holds), noting
-// the index of each name that holds the key and going on at the next name.
-// The search is std::string_view::find (memchr for the first byte, then a
-// compare): on these names it is faster than glibc's memmem.
-void BM_FilterFloor(benchmark::State& state)
-{
-    const auto records = static_cast<std::size_t>(state.range(0));
-    const Step& step = Steps[static_cast<std::size_t>(state.range(1))];
-    const TerritoryList list = support::LoadTerritoryList(Territories().File(records));
-    std::string names;
-    std::vector<std::size_t> starts;  // name i is [starts[i], starts[i + 1] - 1)
-    for (const TerritoryRecord& record : list) {
+// The upper-cased names laid back to back (a line break between two, which no
+// key holds), and where each starts: name i is [starts[i], starts[i + 1] - 1).
+struct FloorNames {
+    explicit FloorNames(std::size_t records)
+    {
+        const TerritoryList list = support::LoadTerritoryList(Territories().File(records));
+        for (const TerritoryRecord& record : list) {
+            starts.push_back(names.size());
+            names += Cp1251UpperCase(record.Name);
+            names += '\n';
+        }
         starts.push_back(names.size());
-        names += Cp1251UpperCase(record.Name);
-        names += '\n';
     }
-    starts.push_back(names.size());
-    const std::string key = Cp1251UpperCase(Cp1251(step.Key));
-    std::vector<int> shown;
-    shown.reserve(records);
-    for (auto _ : state) {
-        const auto start = Clock::now();
+
+    // The least a filter can do: one memmem-style pass over the names, noting
+    // the index of each name that holds the key and going on at the next name.
+    // The search is std::string_view::find (memchr for the first byte, then a
+    // compare): on these names it is faster than glibc's memmem.
+    void Pass(const std::string& key, std::vector<int>& shown) const
+    {
         shown.clear();
         const std::string_view all = names;
         std::size_t at = 0;
@@ -339,6 +336,23 @@ void BM_FilterFloor(benchmark::State& state)
             shown.push_back(static_cast<int>(name));
             at = starts[++name];
         }
+    }
+
+    std::string names;
+    std::vector<std::size_t> starts;
+};
+
+void BM_FilterFloor(benchmark::State& state)
+{
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const Step& step = Steps[static_cast<std::size_t>(state.range(1))];
+    const FloorNames floor(records);
+    const std::string key = Cp1251UpperCase(Cp1251(step.Key));
+    std::vector<int> shown;
+    shown.reserve(records);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        floor.Pass(key, shown);
         benchmark::DoNotOptimize(shown.data());
         state.SetIterationTime(Since(start));
     }
@@ -418,7 +432,10 @@ BENCHMARK(BM_ReadFloor)->Apply(OpenSizes);
 
 // The floor of a step that needs no search: the bare table's model reset from
 // the records shown before the step to those shown after it, and repainted.
-// For a step that searches, the part of the step that is no search.
+// For a step that searches, the part of the step that is no search. Before
+// each, outside the timing, the pass for the text before the step goes over
+// the names, as the dialog's search for that text did: the caches then hold
+// what they hold in the dialog.
 void BM_ResetFloor(benchmark::State& state)
 {
     const auto records = static_cast<std::size_t>(state.range(0));
@@ -430,10 +447,17 @@ void BM_ResetFloor(benchmark::State& state)
     PaintWatch watch(bare.view->viewport());
     bare.dialog.show();
     watch.Wait();
+    const FloorNames floor(records);
+    const std::string keyBefore = Cp1251UpperCase(Cp1251(step.Before));
+    std::vector<int> shown;
+    shown.reserve(records);
     for (auto _ : state) {
         bare.model.SetRows(before);
         watch.Reset();
         watch.Wait();
+        if (!keyBefore.empty())
+            floor.Pass(keyBefore, shown);
+        benchmark::DoNotOptimize(shown.data());
         watch.Reset();
         const auto start = Clock::now();
         bare.model.SetRows(after);
