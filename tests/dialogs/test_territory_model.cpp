@@ -283,6 +283,51 @@ private slots:
         QCOMPARE(ShownRecords(filter), Expected(names, "т"));
     }
 
+    // Hits and «прочие» rows on the places where the search changes its way:
+    // the first and last names of a block, either side of every 32nd name,
+    // after long runs of empty names, and a hit so far on that the names'
+    // starts must be searched.
+    void hitsWhereTheSearchChangesItsWay_data()
+    {
+        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<QList<int>>("others");
+        QTest::addColumn<QList<int>>("empty");  // pairs: the first and the end of a run
+        const int block = int(TerritoryFilter::SliceRecords);
+        QTest::newRow("stride edges") << QList<int>{0, 31, 32, 33, 63, 64, 95, 96, 127}
+                                      << QList<int>{30, 64, 65} << QList<int>{};
+        QTest::newRow("block edges")
+            << QList<int>{block - 1, block, 2 * block - 1, 2 * block}
+            << QList<int>{block - 2, block + 1, 2 * block + 2} << QList<int>{};
+        QTest::newRow("far apart") << QList<int>{5, block / 2 + 17, block + 3, 2 * block + 4}
+                                   << QList<int>{block / 2 + 16, 2 * block + 4} << QList<int>{};
+        QTest::newRow("after runs of empty names")
+            << QList<int>{100, 1000, block + 64} << QList<int>{999}
+            << QList<int>{1, 100, 101, 1000, block, block + 64};
+        QTest::newRow("none, others only")
+            << QList<int>{} << QList<int>{0, 32, block - 1} << QList<int>{33, 640};
+    }
+
+    void hitsWhereTheSearchChangesItsWay()
+    {
+        QFETCH(QList<int>, hits);
+        QFETCH(QList<int>, others);
+        QFETCH(QList<int>, empty);
+        QStringList names(int(2 * TerritoryFilter::SliceRecords) + 5, QStringLiteral("Тула"));
+        for (int k = 0; k + 1 < empty.size(); k += 2)
+            for (int i = empty[k]; i < empty[k + 1]; ++i)
+                names[i].clear();
+        for (const int i : hits)
+            names[i] = QStringLiteral("Мордово");
+        for (const int i : others)
+            names[i] += QStringLiteral(" (прочие)");
+        const TerritoryRecords list = ListOf(names);
+        for (const char* text : {"м", "мор", "ово", "я"}) {
+            TerritoryFilter filter(list);
+            Slices(filter, text);
+            QCOMPARE(ShownRecords(filter), Expected(names, text));
+        }
+    }
+
     // With the row indices bounded as the dialog bounds them, three a record,
     // the texts kept for stepping back give way: typing on while every text
     // matches nearly every name never loses a match.
