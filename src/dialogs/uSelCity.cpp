@@ -40,16 +40,29 @@ ReadingLimits DialogLimits()
 
 }  // namespace
 
+namespace {
+
+// The dialog's frame, font and face, set before its controls exist: they take
+// them as they are made, where set afterwards each would be resolved again for
+// every control and its parts.
+QWidget* Dressed(QDialog* dialog)
+{
+    UseSelectionWindowFrame(dialog);
+    dialog->setFont(DialogFont(dialog));
+    UseWindowFace(*dialog);
+    return dialog;
+}
+
+}  // namespace
+
 TfrmSelCity::TfrmSelCity(const std::filesystem::path& file, QWidget* parent)
-    : QDialog(parent), SelList(new QuietTableView(this)), Panel1(new BevelPanel(this)),
+    : QDialog(parent), SelList(new QuietTableView(Dressed(this))), Panel1(new BevelPanel(this)),
       Filter(new QLineEdit(Panel1)), SelButton(new QPushButton(QStringLiteral("Выбрать"), Panel1)),
       Button1(new QPushButton(QStringLiteral("Отмена"), Panel1))
 {
+    controlsMade_ = true;
     setObjectName(QStringLiteral("frmSelCity"));
     setWindowTitle(QStringLiteral("Выберите территорию использования ТС"));
-    UseSelectionWindowFrame(this);
-    setFont(DialogFont(this));
-    UseWindowFace(*this);
 
     SelList->setObjectName(QStringLiteral("SelList"));
     UseReportView(SelList, font());
@@ -166,7 +179,7 @@ void TfrmSelCity::showEvent(QShowEvent* event)
 void TfrmSelCity::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (IsPaletteChange(*event)) {
+    if (controlsMade_ && IsPaletteChange(*event)) {
         UseWindowFace(*this);
         UseReportColours(*SelList);
     }

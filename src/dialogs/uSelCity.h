@@ -40,6 +40,11 @@ public:
     // nothing changes the rows between this and the end of exec().
     void done(int result) override;
 
+private:
+    // Before the controls below exist, a change of palette has none to colour.
+    bool controlsMade_ = false;
+
+public:
     QTableView* const SelList;
     BevelPanel* const Panel1;
     QLineEdit* const Filter;

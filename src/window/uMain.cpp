@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <initializer_list>
@@ -51,11 +53,16 @@ QString SpokenCaption(const QPushButton& button)
     return button.text().remove(QStringLiteral("-->")).trimmed();
 }
 
+// Read as PNG outright: a reader left to find the format by itself loads every
+// image plugin (GIF, ICO, JPEG) to ask it first, a millisecond or two of start-up.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/osago2006-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 24, 32, 48}) {
+        QImageReader reader(QStringLiteral(":/icons/osago2006-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
+    }
     return icon;
 }
 

@@ -2,6 +2,10 @@
 // What the territory dialog shows when it opens: its frame, columns, tab order
 // and the coefficients as text.
 
+#include <QImage>
+#include <QPainter>
+#include <qdrawutil.h>
+
 #include "territory_dialog_fixture.h"
 
 using namespace citytest;
@@ -103,6 +107,48 @@ private slots:
             uitest::CloseModal(d);
         });
         QVERIFY(Untouched(Run(path)));
+    }
+
+    // The panel's bevels are the pixels of qDrawShadePanel, raised outside and
+    // lowered inside, whatever the colours and the size.
+    void panelBevels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("light");
+        QTest::addColumn<QColor>("dark");
+        QTest::newRow("designed") << QSize(517, 35) << QColor(255, 255, 255)
+                                  << QColor(128, 128, 128);
+        QTest::newRow("dark scheme") << QSize(300, 36) << QColor(90, 90, 110) << QColor(10, 10, 20);
+        QTest::newRow("smallest of strips")
+            << QSize(4, 4) << QColor(250, 240, 230) << QColor(20, 60, 90);
+        QTest::newRow("narrow") << QSize(3, 35) << QColor(250, 240, 230) << QColor(20, 60, 90);
+        QTest::newRow("flat") << QSize(517, 2) << QColor(250, 240, 230) << QColor(20, 60, 90);
+        QTest::newRow("see-through")
+            << QSize(517, 35) << QColor(250, 240, 230, 128) << QColor(20, 60, 90, 200);
+    }
+
+    void panelBevels()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, light);
+        QFETCH(QColor, dark);
+        BevelPanel panel;
+        QPalette palette = panel.palette();
+        palette.setColor(QPalette::Light, light);
+        palette.setColor(QPalette::Dark, dark);
+        panel.setPalette(palette);
+        panel.resize(size);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(QColor(200, 30, 30));
+        QImage expected = drawn;
+        panel.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        {
+            QPainter painter(&expected);
+            const QRect outer(QPoint(0, 0), size);
+            qDrawShadePanel(&painter, outer, palette, false, 1);
+            qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette, true, 1);
+        }
+        QCOMPARE(drawn, expected);
     }
 
     void coefficientText_data()
