@@ -39,6 +39,7 @@
 #include "bench/ratio_report.h"
 #include "bench/read_floor.h"
 #include "bench/territory_fixture.h"
+#include "dialogs/dialog_look.h"
 #include "dialogs/territory_filter.h"
 #include "dialogs/territory_model.h"
 #include "dialogs/uSelCity.h"
@@ -167,13 +168,16 @@ struct BareDialog {
         layout->setContentsMargins(0, 0, 0, 0);
         view = new QTableView(&dialog);
         layout->addWidget(view);
-        // The dialog's own list hides its row header and fixes the row height, so
-        // the floor does too: otherwise it pays for sizing every row and is soft.
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view->verticalHeader()->setDefaultSectionSize(17);
+        // The list as the dialog has it (its font, row height, hidden row header,
+        // grid and column widths) in the room the dialog leaves it, so that a
+        // repaint draws the same rows and cells; a row header or rows sized one by
+        // one would make the floor soft.
+        UseReportView(view, DialogFont(&dialog));
         view->setModel(&model);
-        dialog.resize(517, 229);
+        const int widths[] = {300, 100, 100};
+        for (int c = 0; c < 3; ++c)
+            view->setColumnWidth(c, widths[c]);
+        dialog.resize(517, 229 - 35);
     }
 
     QDialog dialog;
