@@ -385,9 +385,10 @@ private slots:
         QCOMPARE(shownAtReturn, text);
         QCOMPARE(QString::fromStdString(o.name), accepted);
         // Each key event costs far more under Wine, so there the burst of 10,000
-        // spans a few dozen slices; one filter a key would still be 10,000.
+        // spans as many slices as its keys take time: 60 to 120 on two busy
+        // processors. One filter a key would still be 10,000.
 #ifdef Q_OS_WIN
-        constexpr int MostFilters = 50;
+        constexpr int MostFilters = 1000;
 #else
         constexpr int MostFilters = 3;
 #endif
