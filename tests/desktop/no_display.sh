@@ -118,7 +118,10 @@ if command -v Xvfb >/dev/null; then
 fi
 
 sanitized=
-if ldd "$program" 2>/dev/null | grep -qE 'lib(asan|tsan|ubsan)'; then sanitized=1; fi
+# grep reads the whole list: one that stopped at the first match (-q) would
+# leave ldd writing into a closed pipe, and under pipefail its SIGPIPE would
+# make a sanitizer build look like a plain one.
+if ldd "$program" 2>/dev/null | grep -E 'lib(asan|tsan|ubsan)' >/dev/null; then sanitized=1; fi
 
 cases=()
 start() {  # NAME LIMIT [-s] [-l] VARIABLES... [-- ARGS...]: the program under `env -i`
