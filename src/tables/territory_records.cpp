@@ -142,13 +142,25 @@ bool TerritoryRecords::AllocateLarge(std::size_t bytes) noexcept
     return true;
 }
 
-void TerritoryRecords::Release() noexcept
+void TerritoryRecords::FreeBuffer() noexcept
 {
-    if (mapped_ != 0)
-        munmap(bytes_, mapped_);
+    if (mapped_ > released_)
+        munmap(bytes_ + released_, mapped_ - released_);
     bytes_ = nullptr;
     mapped_ = 0;
-    records_ = 0;
+    released_ = 0;
+}
+
+void TerritoryRecords::GiveBackBelow(std::size_t end) noexcept
+{
+    // Whole huge pages of a buffer laid out for them, so that none is split.
+    const std::size_t unit =
+        mapped_ >= LargeBuffer ? HugePage : static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t below = std::min(end / unit * unit, mapped_);
+    if (below <= released_)
+        return;
+    munmap(bytes_ + released_, below - released_);
+    released_ = below;
 }
 
 namespace {

@@ -95,13 +95,26 @@ bool TerritoryRecords::Allocate(std::size_t records) noexcept
     return true;
 }
 
-void TerritoryRecords::Release() noexcept
+void TerritoryRecords::FreeBuffer() noexcept
 {
     if (mapped_ != 0)
         VirtualFree(bytes_, 0, MEM_RELEASE);
     bytes_ = nullptr;
     mapped_ = 0;
-    records_ = 0;
+    released_ = 0;
+}
+
+void TerritoryRecords::GiveBackBelow(std::size_t end) noexcept
+{
+    // Decommitted, the pages cost nothing; the range goes with the rest at release.
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    const std::size_t below = std::min(end / page * page, mapped_);
+    if (below <= released_)
+        return;
+    VirtualFree(bytes_ + released_, below - released_, MEM_DECOMMIT);
+    released_ = below;
 }
 
 TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
