@@ -3,10 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <string_view>
 
 #include "tables/territory_record.h"
@@ -95,7 +93,10 @@ private:
     // Room for `records` records, zero-filled, taken from the system only as it is
     // touched; false when it cannot be had.
     bool Allocate(std::size_t records) noexcept;
-    bool AllocateLarge(std::size_t bytes) noexcept;
+    // Fresh zero-filled pages, taken from the system only as they are touched,
+    // and how many bytes were mapped; none when they cannot be had.
+    static unsigned char* MapPages(std::size_t bytes, std::size_t& mapped) noexcept;
+    static void UnmapPages(unsigned char* pages, std::size_t mapped) noexcept;
     void Release() noexcept;
     // Gives the whole buffer back; the records stay only where they are folded.
     void FreeBuffer() noexcept;
@@ -104,9 +105,12 @@ private:
 
     std::size_t StartOfFolded(std::size_t i) const;
 
+    // One mapping: the coefficients, 16 bytes a record, then the starts, the
+    // lengths, the names and their case bits.
     struct Folding {
-        std::unique_ptr<std::uint32_t[]> buffer;  // starts, lengths, names, case bits
-        std::unique_ptr<unsigned char, void (*)(void*)> coefficients{nullptr, std::free};
+        unsigned char* pages = nullptr;
+        std::size_t mapped = 0;
+        unsigned char* coefficients = nullptr;
         std::uint32_t* starts = nullptr;
         unsigned char* lengths = nullptr;
         char* names = nullptr;

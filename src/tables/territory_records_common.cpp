@@ -4,10 +4,8 @@
 // memory are the system's own (territory_records.cpp, territory_records_windows.cpp).
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <utility>
 
 #include "tables/cp1251.h"
@@ -32,6 +30,7 @@ void TerritoryRecords::Release() noexcept
 {
     FreeBuffer();
     records_ = 0;
+    UnmapPages(fold_.pages, fold_.mapped);
     fold_ = Folding{};
 }
 
@@ -117,7 +116,7 @@ TerritoryRecord TerritoryRecords::Record(std::size_t i) const
         return DecodeTerritoryRecord(Bytes(i));
     TerritoryRecord record;
     record.Name = Name(i);
-    const unsigned char* const pair = fold_.coefficients.get() + i * CoefficientBytes;
+    const unsigned char* const pair = fold_.coefficients + i * CoefficientBytes;
     record.TerritoryK1 = DecodeTerritoryCoefficient(pair);
     record.TerritoryK2 = DecodeTerritoryCoefficient(pair + 8);
     return record;
@@ -134,36 +133,29 @@ std::size_t TerritoryRecords::StartOfFolded(std::size_t i) const
 
 bool TerritoryRecords::StartFolding(std::size_t nameBytes) noexcept
 {
-    if (fold_.buffer || records_ == 0 || nameBytes > std::numeric_limits<std::uint32_t>::max())
+    if (fold_.pages || records_ == 0 || nameBytes > std::numeric_limits<std::uint32_t>::max())
         return false;
-    const std::size_t startWords = records_ / NameStride + 1;
-    const std::size_t bytes = records_ + nameBytes + (nameBytes + 7) / 8;
-    const std::size_t words = startWords + (bytes + 3) / 4;
+    const std::size_t starts = (records_ / NameStride + 1) * sizeof(std::uint32_t);
+    const std::size_t bytes =
+        records_ * CoefficientBytes + starts + records_ + nameBytes + (nameBytes + 7) / 8;
     // Zero-filled, so that a sparse file's empty records touch none of it.
-    unsigned char* const coefficients =
-        static_cast<unsigned char*>(std::calloc(records_, CoefficientBytes));
-    if (!coefficients)
+    fold_.pages = MapPages(bytes, fold_.mapped);
+    if (!fold_.pages)
         return false;
-    fold_.coefficients.reset(coefficients);
-    fold_.buffer.reset(new (std::nothrow) std::uint32_t[words]);
-    if (!fold_.buffer) {
-        fold_.coefficients.reset();
-        return false;
-    }
-    fold_.starts = fold_.buffer.get();
-    fold_.lengths = reinterpret_cast<unsigned char*>(fold_.starts + startWords);
+    fold_.coefficients = fold_.pages;
+    fold_.starts =
+        reinterpret_cast<std::uint32_t*>(fold_.coefficients + records_ * CoefficientBytes);
+    fold_.lengths = reinterpret_cast<unsigned char*>(fold_.starts) + starts;
     fold_.names = reinterpret_cast<char*>(fold_.lengths + records_);
     fold_.lower = reinterpret_cast<unsigned char*>(fold_.names + nameBytes);
-    std::fill_n(fold_.lower, (nameBytes + 7) / 8, 0);
     fold_.capacity = nameBytes;
-    fold_.starts[0] = 0;
     return true;
 }
 
 void TerritoryRecords::FoldUpTo(std::size_t end) noexcept
 {
     end = std::min(end, records_);
-    if (!fold_.buffer || end <= fold_.records)
+    if (!fold_.pages || end <= fold_.records)
         return;
     const CaseTables& tables = Case();
     static const std::array<unsigned char, CoefficientBytes> zero{};
@@ -185,7 +177,7 @@ void TerritoryRecords::FoldUpTo(std::size_t end) noexcept
         fold_.bytes += length;
         const unsigned char* const pair = Bytes(i) + TerritoryK1Offset;
         if (std::memcmp(pair, zero.data(), CoefficientBytes) != 0)
-            std::memcpy(fold_.coefficients.get() + i * CoefficientBytes, pair, CoefficientBytes);
+            std::memcpy(fold_.coefficients + i * CoefficientBytes, pair, CoefficientBytes);
     }
     if (end == records_) {
         if (records_ % NameStride == 0)
