@@ -200,7 +200,7 @@ struct BareDialog {
 // The records the list shows under `text`, in their order.
 std::vector<std::uint32_t> RecordsUnder(std::size_t records, const char* text)
 {
-    const TerritoryRecords read = ReadTerritoryFile(Territories().File(records));
+    TerritoryRecords read = ReadTerritoryFile(Territories().File(records));
     TerritoryFilter filter(read);
     std::string key;
     Utf8ToCp1251(text, key);

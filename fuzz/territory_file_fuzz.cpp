@@ -124,5 +124,27 @@ int FuzzTerritoryFile(const std::uint8_t* data, std::size_t size)
             FuzzRequire(!GeneralText(k, ",").empty(), where + ": empty label number");
         }
     }
+
+    // Folded for the filter, in uneven steps, the records read as stored.
+    TerritoryRecords folded(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::size_t nameBytes = 0;
+    for (std::size_t i = 0; i < records; ++i)
+        nameBytes += folded.NameSize(i);
+    if (folded.StartFolding(nameBytes)) {
+        for (std::size_t end = 0; end < records; end += 1 + end % 7)
+            folded.FoldUpTo(end);
+        folded.FoldUpTo(records);
+        std::string names;
+        for (std::size_t i = 0; i < records; ++i) {
+            const TerritoryRecord a = folded.Record(i);
+            const TerritoryRecord b = copied.Record(i);
+            FuzzRequire(a.Name == b.Name && SameBits(a.TerritoryK1, b.TerritoryK1)
+                            && SameBits(a.TerritoryK2, b.TerritoryK2),
+                        "record " + std::to_string(i) + ": folded differs from the copy");
+            names += Cp1251UpperCase(b.Name);
+        }
+        FuzzRequire(std::string_view(folded.FoldedNames(), folded.FoldedBytes()) == names,
+                    "the folded names differ from the names upper-cased");
+    }
     return 0;
 }

@@ -81,7 +81,7 @@ struct TerritoryFilter::Change {
     bool done = false;
 };
 
-TerritoryFilter::TerritoryFilter(const TerritoryRecords& records, std::size_t maxKeptRows,
+TerritoryFilter::TerritoryFilter(TerritoryRecords& records, std::size_t maxKeptRows,
                                  RoomReading room)
     : records_(records), count_(std::min<std::size_t>(records.size(), INT_MAX)),
       maxKeptRows_(maxKeptRows), room_(room ? room : [] { return MemoryRoom(); }),
@@ -240,7 +240,7 @@ bool TerritoryFilter::SizeStep() noexcept
 {
     const std::size_t end = std::min(count_, built_ + Block);
     for (; built_ < end; ++built_)
-        nameBytes_ += records_.Name(built_).size();
+        nameBytes_ += records_.NameSize(built_);
     if (built_ < count_)
         return false;
     sized_ = true;
@@ -255,20 +255,12 @@ bool TerritoryFilter::BuildStep() noexcept
     if (!sized_)
         // First the size of the names, so that the buffer is taken once, exactly.
         return SizeStep() && TakeData();
-    // Then one pass that upper-cases each name into place, and one search for
-    // the others through the block of names just written, still in the cache.
+    // Then the records fold a block of names, and one search for the others
+    // goes through the names just written, still in the cache.
     const std::size_t from = built_;
     const std::size_t end = std::min(count_, built_ + Block);
-    for (; built_ < end; ++built_) {
-        if (built_ % Stride == 0)
-            strideStarts_[built_ / Stride] = static_cast<std::uint32_t>(builtBytes_);
-        const std::string_view name = records_.Name(built_);
-        UpperCopy(name, names_ + builtBytes_);
-        lengths_[built_] = static_cast<unsigned char>(name.size());
-        builtBytes_ += name.size();
-    }
-    if (built_ == count_ && count_ % Stride == 0)
-        strideStarts_[count_ / Stride] = static_cast<std::uint32_t>(builtBytes_);
+    records_.FoldUpTo(end);
+    built_ = end;
     MarkOthers(from, end);
     return built_ == count_;
 }
@@ -280,27 +272,30 @@ bool TerritoryFilter::TakeData() noexcept
         return true;
     }
     const std::size_t markWords = (count_ + 63) / 64;
-    const std::size_t bytes = (count_ / Stride + 1) * sizeof(std::uint32_t) + count_ + nameBytes_;
-    const std::size_t words = markWords + (bytes + 7) / 8;
+    // What folding takes beside the records' buffer, which it gives back as
+    // it goes: the names, their case and lengths, the starts kept.
+    const std::size_t bytes = markWords * sizeof(std::uint64_t)
+        + (count_ / Stride + 1) * sizeof(std::uint32_t) + count_ + nameBytes_ + nameBytes_ / 8;
     // Only a speed-up: taken when it leaves most of the room there is, as
     // no fail tells of a memory cgroup's limit before the kill. Data this
     // small cannot be what tips the process over, so the room is not read.
     constexpr std::size_t SmallData = std::size_t(4) << 20;
-    const bool small = !roomGiven_ && words * sizeof(std::uint64_t) <= SmallData;
-    if (!small && words * sizeof(std::uint64_t) > room_() / 2) {
+    const bool small = !roomGiven_ && bytes <= SmallData;
+    const bool folding = records_.NameLengths() != nullptr;  // by a filter before
+    if (!folding && !small && bytes > room_() / 2) {
         direct_ = true;
         return true;
     }
-    data_.reset(new (std::nothrow) std::uint64_t[words]);
-    if (!data_) {
+    data_.reset(new (std::nothrow) std::uint64_t[markWords]);
+    if (!data_ || (!folding && !records_.StartFolding(nameBytes_))) {
+        data_.reset();
         direct_ = true;
         return true;
     }
     others_ = data_.get();
-    strideStarts_ = reinterpret_cast<std::uint32_t*>(others_ + markWords);
-    lengths_ = reinterpret_cast<unsigned char*>(strideStarts_ + count_ / Stride + 1);
-    names_ = reinterpret_cast<char*>(lengths_ + count_);
-    strideStarts_[0] = 0;
+    strideStarts_ = records_.NameStarts();
+    lengths_ = records_.NameLengths();
+    names_ = records_.FoldedNames();
     return count_ == 0;
 }
 
@@ -347,7 +342,7 @@ void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
     // A block starts at a whole word of marks.
     std::fill(others_ + from / 64, others_ + (to + 63) / 64, 0);
     const std::string_view other = UpperOther();
-    const std::string_view names(names_, builtBytes_);
+    const std::string_view names(names_, records_.FoldedBytes());
     Name name{from, StartOf(from)};
     std::size_t search = name.at;
     while (name.index < to) {
@@ -508,7 +503,7 @@ bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
     if (!direct_)
         return std::string_view(names_ + StartOf(record), lengths_[record]).find(key)
             != std::string_view::npos;
-    const std::string_view name = records_.Name(record);
+    const std::string_view name = records_.StoredName(record);
     char upper[TerritoryNameCapacity];
     UpperCopy(name, upper);
     return std::string_view(upper, name.size()).find(key) != std::string_view::npos;

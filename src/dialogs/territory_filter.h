@@ -17,8 +17,9 @@
 //
 // The shown rows are every record whose upper-cased name holds the upper-cased
 // text, plus every record whose name holds "прочие" in any case, in file order;
-// all records for an empty text. The upper-cased names and the "прочие" marks
-// are built at the first text that needs them, in one buffer. A text that
+// all records for an empty text. The records fold their names (upper-cased,
+// back to back) and the "прочие" marks are found at the first text that needs
+// them, or before as the event loop has time (Prepare). A text that
 // extends the one before searches only the rows that one showed; the result of
 // each text on the way is kept, so stepping back needs no scan, and an empty
 // text is all records at once.
@@ -41,7 +42,7 @@ public:
     // room (`room`, MemoryRoom() when none is given); else each name is folded
     // as it is searched.
     using RoomReading = std::uint64_t (*)();
-    explicit TerritoryFilter(const TerritoryRecords& records,
+    explicit TerritoryFilter(TerritoryRecords& records,
                              std::size_t maxKeptRows = std::numeric_limits<std::size_t>::max(),
                              RoomReading room = nullptr);
     ~TerritoryFilter();
@@ -112,26 +113,24 @@ private:
     bool Holds(std::size_t record, const std::string& key) const;
     bool Other(std::size_t record) const;
 
-    const TerritoryRecords& records_;
+    TerritoryRecords& records_;
     const std::size_t count_;
     const std::size_t maxKeptRows_;
     std::size_t keptRows_ = 0;  // row indices held by the levels
     const RoomReading room_;
     const bool roomGiven_;
 
-    // The filter data, one buffer: the "прочие" marks (a bit a record), where
-    // every Stride-th name starts, each name's length (at most 71), then the
-    // upper-cased names back to back. About one byte a record beside the
-    // names: a start of each name would take four.
-    static constexpr std::size_t Stride = 32;
+    // The filter data: the records' folded names (upper-cased back to back),
+    // their lengths (at most 71) and where every Stride-th starts, and the
+    // "прочие" marks, a bit a record.
+    static constexpr std::size_t Stride = TerritoryRecords::NameStride;
     std::unique_ptr<std::uint64_t[]> data_;
     std::uint64_t* others_ = nullptr;
-    std::uint32_t* strideStarts_ = nullptr;  // count_ / Stride + 1
-    unsigned char* lengths_ = nullptr;
-    char* names_ = nullptr;
-    std::size_t built_ = 0;       // records whose filter data is there
-    std::size_t builtBytes_ = 0;  // their names' bytes
-    std::size_t nameBytes_ = 0;   // of all names, once counted
+    const std::uint32_t* strideStarts_ = nullptr;  // count_ / Stride + 1
+    const unsigned char* lengths_ = nullptr;
+    const char* names_ = nullptr;
+    std::size_t built_ = 0;      // records whose filter data is there
+    std::size_t nameBytes_ = 0;  // of all names, once counted
     bool sized_ = false;
     bool direct_ = false;  // no filter data to be had: fold each name as it is searched
 

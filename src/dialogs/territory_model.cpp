@@ -39,7 +39,7 @@ Qt::Alignment ColumnAlignment(int column)
 
 }  // namespace
 
-TerritoryModel::TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
+TerritoryModel::TerritoryModel(TerritoryRecords& records, std::string decimalSeparator,
                                std::size_t maxKeptRows, QObject* parent)
     : QAbstractTableModel(parent), records_(records), separator_(std::move(decimalSeparator)),
       filter_(records, maxKeptRows), slice_(Slice)

@@ -23,7 +23,7 @@ public:
     // Shows every record, in file order. `decimalSeparator` is the user's,
     // used for the coefficient columns.
     // `maxKeptRows` bounds the row indices the filter holds (TerritoryFilter).
-    TerritoryModel(const TerritoryRecords& records, std::string decimalSeparator,
+    TerritoryModel(TerritoryRecords& records, std::string decimalSeparator,
                    std::size_t maxKeptRows = std::numeric_limits<std::size_t>::max(),
                    QObject* parent = nullptr);
 
@@ -82,7 +82,7 @@ private:
     void NextTurn();
     void PrepareSlice();
 
-    const TerritoryRecords& records_;
+    TerritoryRecords& records_;
     std::string separator_;
     TerritoryFilter filter_;
     std::chrono::nanoseconds slice_;

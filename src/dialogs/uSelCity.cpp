@@ -25,8 +25,8 @@ namespace {
 
 // What the dialog builds over each record it reads, beside its 88 bytes:
 // three row indices of 4 bytes a record for the filter's texts, and the list
-// view's header, 8 bytes a row, twice while a reset replaces it. The filter's
-// upper-cased names are built only where the room left holds them.
+// view's header, 8 bytes a row, twice while a reset replaces it. The records
+// fold their names for the filter only where the room left holds them.
 constexpr std::size_t KeptRowsPerRecord = 3;
 constexpr std::size_t BytesPerRecord = 4 * KeptRowsPerRecord + 2 * 8;
 // The widgets, fonts and painting beside the rows.

@@ -35,6 +35,11 @@ std::string_view TerritoryRecordName(const unsigned char* bytes)
     return {reinterpret_cast<const char*>(bytes + TerritoryNameOffset), length};
 }
 
+double DecodeTerritoryCoefficient(const unsigned char* bytes)
+{
+    return ReadLittleEndianDouble(bytes);
+}
+
 TerritoryRecord DecodeTerritoryRecord(const unsigned char* bytes)
 {
     TerritoryRecord record;

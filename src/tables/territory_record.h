@@ -28,6 +28,9 @@ static_assert(TerritoryK1Offset == 72 && TerritoryK2Offset == 80 && TerritoryRec
 // cut to 71, so the name never takes bytes of the coefficients.
 std::string_view TerritoryRecordName(const unsigned char* bytes);
 
+// A coefficient from its 8 bytes as stored (little-endian).
+double DecodeTerritoryCoefficient(const unsigned char* bytes);
+
 // One record from its 88 bytes.
 TerritoryRecord DecodeTerritoryRecord(const unsigned char* bytes);
 

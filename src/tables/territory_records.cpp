@@ -96,36 +96,29 @@ std::size_t ReadContent(int fd, unsigned char* buffer, std::size_t want)
 
 }  // namespace
 
-bool TerritoryRecords::Allocate(std::size_t records) noexcept
+unsigned char* TerritoryRecords::MapPages(std::size_t bytes, std::size_t& mapped) noexcept
 {
-    Release();
     // Fresh pages from the system: zero until written, and not resident until touched.
-    const std::size_t bytes = records * TerritoryRecordSize;
-    if (bytes >= LargeBuffer)
-        return AllocateLarge(bytes);
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
-        return false;
-    bytes_ = static_cast<unsigned char*>(p);
-    mapped_ = bytes;
-    return true;
-}
-
-bool TerritoryRecords::AllocateLarge(std::size_t bytes) noexcept
-{
-    // Aligned to a huge page and asked to be backed by them where the kernel
-    // offers them: a large file then faults in one page in 512, and unmapping
-    // it at close frees a few hundred pages rather than tens of thousands.
-    // A sparse file's holes stay untouched either way; a huge page around a
-    // little data costs no more than the whole buffer, which was sized for.
+    if (bytes < LargeBuffer) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            return nullptr;
+        mapped = bytes;
+        return static_cast<unsigned char*>(p);
+    }
+    // Large ones aligned to a huge page and asked to be backed by them where
+    // the kernel offers them: a large file then faults in one page in 512, and
+    // unmapping it at close frees a few hundred pages rather than tens of
+    // thousands. A sparse file's holes stay untouched either way; a huge page
+    // around a little data costs no more than the whole buffer, which was sized for.
     const std::size_t span = RoundUp(bytes, HugePage);
     if (span < bytes || span + HugePage < span)
-        return false;
+        return nullptr;
     void* p = mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
-        return false;
+        return nullptr;
     auto* const start = static_cast<unsigned char*>(p);
     auto* const aligned = reinterpret_cast<unsigned char*>(
         RoundUp(reinterpret_cast<std::uintptr_t>(start), HugePage));
@@ -137,18 +130,42 @@ bool TerritoryRecords::AllocateLarge(std::size_t bytes) noexcept
 #ifdef MADV_HUGEPAGE
     madvise(aligned, span, MADV_HUGEPAGE);  // a hint: refused, the small pages serve
 #endif
-    bytes_ = aligned;
-    mapped_ = span;
-    return true;
+    mapped = span;
+    return aligned;
 }
 
-void TerritoryRecords::Release() noexcept
+void TerritoryRecords::UnmapPages(unsigned char* pages, std::size_t mapped) noexcept
 {
-    if (mapped_ != 0)
-        munmap(bytes_, mapped_);
+    if (mapped != 0)
+        munmap(pages, mapped);
+}
+
+bool TerritoryRecords::Allocate(std::size_t records) noexcept
+{
+    Release();
+    bytes_ = MapPages(records * TerritoryRecordSize, mapped_);
+    return bytes_ != nullptr;
+}
+
+void TerritoryRecords::FreeBuffer() noexcept
+{
+    if (mapped_ > released_)
+        UnmapPages(bytes_ + released_, mapped_ - released_);
     bytes_ = nullptr;
     mapped_ = 0;
-    records_ = 0;
+    released_ = 0;
+}
+
+void TerritoryRecords::GiveBackBelow(std::size_t end) noexcept
+{
+    // Whole huge pages of a buffer laid out for them, so that none is split.
+    const std::size_t unit =
+        mapped_ >= LargeBuffer ? HugePage : static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t below = std::min(end / unit * unit, mapped_);
+    if (below <= released_)
+        return;
+    munmap(bytes_ + released_, below - released_);
+    released_ = below;
 }
 
 namespace {

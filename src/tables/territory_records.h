@@ -20,7 +20,14 @@ struct ReadingLimits {
 // The records of the territory file where they lie: the file's bytes in one
 // buffer, 88 bytes a record, each decoded only when it is asked for. Nothing
 // is kept per record, so opening a large file costs no more than its bytes.
-// Move-only; the buffer goes with the last owner.
+//
+// For a search through all names they can be folded: each name upper-cased
+// into one run of bytes, a bit for each byte that was lower-case, and the
+// coefficients into an array of their own, the 88 bytes given back to the
+// system as they are left behind. Folded, the records take about what their
+// names and coefficients take, an eighth more for the case, a byte for the
+// length: not the 72 bytes a name field takes whatever the name.
+// Move-only; the buffers go with the last owner.
 class TerritoryRecords {
 public:
     TerritoryRecords() = default;
@@ -39,12 +46,39 @@ public:
     std::uint64_t FileRecords() const { return fileRecords_; }
     bool empty() const { return records_ == 0; }
 
-    // The 88 bytes of record `i` (below size()).
+    // The 88 bytes of record `i` (below size()) as read; only while its name
+    // is not folded (from Folded() on).
     const unsigned char* Bytes(std::size_t i) const { return bytes_ + i * TerritoryRecordSize; }
     // Its name as stored, cut to 71 bytes.
-    std::string_view Name(std::size_t i) const { return TerritoryRecordName(Bytes(i)); }
+    TerritoryName Name(std::size_t i) const;
+    // The same as it lies in the record; only while its name is not folded.
+    std::string_view StoredName(std::size_t i) const { return TerritoryRecordName(Bytes(i)); }
+    // Its name's size in bytes.
+    std::size_t NameSize(std::size_t i) const
+    {
+        return i < fold_.records ? fold_.lengths[i] : StoredName(i).size();
+    }
     // The whole record, decoded.
-    TerritoryRecord Record(std::size_t i) const { return DecodeTerritoryRecord(Bytes(i)); }
+    TerritoryRecord Record(std::size_t i) const;
+
+    // Folding, in steps. Takes the room for names of `nameBytes` bytes in all
+    // (the sum of StoredName(i).size()); false when it cannot be had, and then
+    // nothing is folded.
+    bool StartFolding(std::size_t nameBytes) noexcept;
+    // Folds the records below `end`, after those folded before.
+    void FoldUpTo(std::size_t end) noexcept;
+    // Records folded: all of them below this.
+    std::size_t Folded() const { return fold_.records; }
+    // The folded names back to back, upper-cased: those of the folded records.
+    const char* FoldedNames() const { return fold_.names; }
+    std::size_t FoldedBytes() const { return fold_.bytes; }
+    // Each folded record's name length.
+    const unsigned char* NameLengths() const { return fold_.lengths; }
+    // Where the names of records 0, NameStride, 2 * NameStride, ... start among
+    // the folded names; after the last record, where its name ends when the
+    // count of records is a multiple of NameStride.
+    static constexpr std::size_t NameStride = 32;
+    const std::uint32_t* NameStarts() const { return fold_.starts; }
 
 private:
     friend TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
@@ -59,13 +93,39 @@ private:
     // Room for `records` records, zero-filled, taken from the system only as it is
     // touched; false when it cannot be had.
     bool Allocate(std::size_t records) noexcept;
-    bool AllocateLarge(std::size_t bytes) noexcept;
+    // Fresh zero-filled pages, taken from the system only as they are touched,
+    // and how many bytes were mapped; none when they cannot be had.
+    static unsigned char* MapPages(std::size_t bytes, std::size_t& mapped) noexcept;
+    static void UnmapPages(unsigned char* pages, std::size_t mapped) noexcept;
     void Release() noexcept;
+    // Gives the whole buffer back; the records stay only where they are folded.
+    void FreeBuffer() noexcept;
+    // Gives the buffer's bytes below `end` back to the system, in whole pages.
+    void GiveBackBelow(std::size_t end) noexcept;
+
+    std::size_t StartOfFolded(std::size_t i) const;
+
+    // One mapping: the coefficients, 16 bytes a record, then the starts, the
+    // lengths, the names and their case bits.
+    struct Folding {
+        unsigned char* pages = nullptr;
+        std::size_t mapped = 0;
+        unsigned char* coefficients = nullptr;
+        std::uint32_t* starts = nullptr;
+        unsigned char* lengths = nullptr;
+        char* names = nullptr;
+        unsigned char* lower = nullptr;  // a bit a byte of the names
+        std::size_t records = 0;
+        std::size_t bytes = 0;
+        std::size_t capacity = 0;  // bytes of names room was taken for
+    };
 
     unsigned char* bytes_ = nullptr;
-    std::size_t mapped_ = 0;  // bytes of the mapping, 0 when there is none
+    std::size_t mapped_ = 0;    // bytes of the mapping, 0 when there is none
+    std::size_t released_ = 0;  // bytes at its start given back
     std::size_t records_ = 0;
     std::uint64_t fileRecords_ = 0;
+    Folding fold_;
 };
 
 // Reads the territory file at `file` into one buffer. Only a regular file is

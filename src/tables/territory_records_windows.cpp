@@ -82,26 +82,48 @@ std::size_t ReadContent(HANDLE file, unsigned char* buffer, std::size_t want)
 
 }  // namespace
 
+unsigned char* TerritoryRecords::MapPages(std::size_t bytes, std::size_t& mapped) noexcept
+{
+    // Fresh pages from the system: zero, and not resident until touched.
+    void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!p)
+        return nullptr;
+    mapped = bytes;
+    return static_cast<unsigned char*>(p);
+}
+
+void TerritoryRecords::UnmapPages(unsigned char* pages, std::size_t mapped) noexcept
+{
+    if (mapped != 0)
+        VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 bool TerritoryRecords::Allocate(std::size_t records) noexcept
 {
     Release();
-    // Fresh pages from the system: zero, and not resident until touched.
-    const std::size_t bytes = records * TerritoryRecordSize;
-    void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-    if (!p)
-        return false;
-    bytes_ = static_cast<unsigned char*>(p);
-    mapped_ = bytes;
-    return true;
+    bytes_ = MapPages(records * TerritoryRecordSize, mapped_);
+    return bytes_ != nullptr;
 }
 
-void TerritoryRecords::Release() noexcept
+void TerritoryRecords::FreeBuffer() noexcept
 {
-    if (mapped_ != 0)
-        VirtualFree(bytes_, 0, MEM_RELEASE);
+    UnmapPages(bytes_, mapped_);
     bytes_ = nullptr;
     mapped_ = 0;
-    records_ = 0;
+    released_ = 0;
+}
+
+void TerritoryRecords::GiveBackBelow(std::size_t end) noexcept
+{
+    // Decommitted, the pages cost nothing; the range goes with the rest at release.
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    const std::size_t below = std::min(end / page * page, mapped_);
+    if (below <= released_)
+        return;
+    VirtualFree(bytes_ + released_, below - released_, MEM_DECOMMIT);
+    released_ = below;
 }
 
 TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,

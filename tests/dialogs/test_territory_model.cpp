@@ -147,7 +147,7 @@ private slots:
     {
         QFETCH(QStringList, names);
         QFETCH(QString, filter);
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         model.ApplyFilter(filter);
         QCOMPARE(ShownRecords(model), Expected(names, filter));
@@ -189,7 +189,7 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, shown);
-        const TerritoryRecords list = ListOf(Towns);
+        TerritoryRecords list = ListOf(Towns);
         TerritoryModel model(list, ",");
         model.ApplyFilter(filter);
         QVERIFY(!model.Filtering());
@@ -201,7 +201,7 @@ private slots:
     {
         QRandomGenerator random(2006);
         const QStringList names = RandomNames(random, 5000, 9, 200, QStringLiteral("пРоЧиЕ"), true);
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         for (int round = 0; round < 300; ++round) {
             const QString filter = RandomWord(random, 4);
@@ -217,7 +217,7 @@ private slots:
         QRandomGenerator random(1251);
         const QStringList names =
             RandomNames(random, 3000, 7, 100, QStringLiteral("ПРОЧИЕ"), false);
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryModel model(list, ",");
         QString text;
         for (int step = 0; step < 400; ++step) {
@@ -248,7 +248,7 @@ private slots:
             names << (i % 1000 == 0      ? QStringLiteral("Москва")
                           : i % 997 == 0 ? QStringLiteral("прочие")
                                          : QStringLiteral("Тула"));
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryFilter filter(list);
         QCOMPARE(Slices(filter, ""), 1);
         QVERIFY(!filter.FilterDataBuilt());
@@ -320,7 +320,7 @@ private slots:
             names[i] = QStringLiteral("Мордово");
         for (const int i : others)
             names[i] += QStringLiteral(" (прочие)");
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         for (const char* text : {"м", "мор", "ово", "я"}) {
             TerritoryFilter filter(list);
             Slices(filter, text);
@@ -335,7 +335,7 @@ private slots:
     {
         QStringList names(200, QStringLiteral("ааааааб"));
         names[7] = QStringLiteral("Тула");
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryFilter filter(list, 3 * std::size_t(names.size()));
         for (const char* text : {"а", "аа", "ааа", "аааа", "ааааа", "аа", "ааб", "ааааааб", "а"}) {
             Slices(filter, text);
@@ -351,7 +351,7 @@ private slots:
         QStringList names;
         for (int i = 0; i < 10; ++i)
             names << (i % 2 ? QStringLiteral("Тула") : QStringLiteral("Тверь"));
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryFilter filter(list, 4);
         Slices(filter, "т");
         QCOMPARE(ShownRecords(filter), QList<int>({0, 1, 2, 3}));
@@ -376,7 +376,7 @@ private slots:
     void noFilterDataWithoutRoom()
     {
         QFETCH(bool, room);
-        const TerritoryRecords list = ListOf(Towns);
+        TerritoryRecords list = ListOf(Towns);
         TerritoryFilter filter(
             list, std::numeric_limits<std::size_t>::max(),
             room ? [] { return std::uint64_t(1) << 30; } : [] { return std::uint64_t(64); });
@@ -422,7 +422,7 @@ private slots:
         QStringList names;
         for (int i = 0; i < count; ++i)
             names << (i % 3 ? QStringLiteral("Тула") : QStringLiteral("Тверь"));
-        const TerritoryRecords list = ListOf(names);
+        TerritoryRecords list = ListOf(names);
         TerritoryFilter filter(list);
         filter.Start("тв", KeyOf("тв"));
         QVERIFY(!filter.Work(std::chrono::steady_clock::duration::zero()));

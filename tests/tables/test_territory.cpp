@@ -361,7 +361,47 @@ private slots:
         TerritoryList ends{records.Record(0), records.Record(count / 2), records.Record(count - 1)};
         QVERIFY2(ResidentKiB() - before < 64 * 1024, "the holes were read into memory");
         Compare(ends, {{"Town", Bits2, Bits1_2}, {"", Bits0, Bits0}, {"Last", Bits1, Bits0_5}});
+
+        // Folded, the empty records take their length byte and the starts
+        // kept; their zero coefficients stay untouched.
+        TerritoryRecords folded = ReadTerritoryFile(file.toStdString());
+        QVERIFY(folded.StartFolding(8));
+        folded.FoldUpTo(count);
+        TerritoryList foldedEnds{folded.Record(0), folded.Record(count / 2),
+                                 folded.Record(count - 1)};
+        Compare(foldedEnds,
+                {{"Town", Bits2, Bits1_2}, {"", Bits0, Bits0}, {"Last", Bits1, Bits0_5}});
+        QVERIFY2(ResidentKiB() - before < 64 * 1024 + long(count * 5 / 4 / 1024),
+                 "folding touched the coefficients of the holes");
         QFile::remove(file);
+    }
+
+    // Folded, the records give the file's bytes back: the names, their case
+    // and lengths and the coefficients take about 30 bytes a record here
+    // against the 88 read.
+    void foldingGivesTheBytesBack()
+    {
+        constexpr std::size_t count = 600'000;
+        QByteArray bytes;
+        bytes.reserve(qsizetype(count * TerritoryRecordSize));
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += TerritoryRecordBytes("Town " + QByteArray::number(qulonglong(i % 1000)),
+                                          Bits1_8, Bits2);
+        TerritoryRecords records(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        bytes = QByteArray();
+        std::size_t names = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            names += records.StoredName(i).size();
+        const long before = ResidentKiB();
+        QVERIFY(records.StartFolding(names));
+        for (std::size_t end = 0; end < count; end += 16384)
+            records.FoldUpTo(end);
+        records.FoldUpTo(count);
+        const long fell = before - ResidentKiB();
+        QVERIFY2(fell > long(count * 44 / 1024),
+                 qPrintable(QString("resident memory fell by %1 KiB").arg(fell)));
+        QCOMPARE(records.Record(count - 1).Name, "Town 999");
+        QCOMPARE(BitsOf(records.Record(count - 1).TerritoryK1), Bits1_8);
     }
 
     void fileWithoutReadPermission()
