@@ -605,6 +605,16 @@ std::vector<Ratio> Ratios()
                           0,
                           0,
                           {}});
+        // Counted where the data is made within the keystroke, so that all of
+        // it falls between the two readings.
+        const std::string atOnce = "BM_FirstFilterAtOnce/" + records + "/paint:0";
+        ratios.push_back({"  memory it adds, against the names' bytes",
+                          {atOnce + "#added_MiB"},
+                          {atOnce + "#names_MiB"},
+                          max > 0 ? 1.0 : 0,
+                          0,
+                          {},
+                          "MiB"});
     }
     for (const char* size : {"300", "10000", "150000"}) {
         const std::string records = std::string("records:") + size;

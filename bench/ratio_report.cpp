@@ -25,8 +25,11 @@ public:
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             // A median, once there, stands for the repetitions.
-            if (median || !medians_.count(key))
+            if (median || !medians_.count(key)) {
                 seconds_[key] = seconds;
+                for (const auto& [name, counter] : run.counters)
+                    seconds_[key + "#" + name] = counter.value;
+            }
             if (median)
                 medians_[key] = true;
         }
@@ -63,6 +66,15 @@ std::string Duration(double seconds)
     return text;
 }
 
+std::string Amount(double value, const char* unit)
+{
+    if (!unit)
+        return Duration(value);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
+}
+
 std::string Join(const std::vector<std::string>& names)
 {
     std::string text;
@@ -95,7 +107,7 @@ int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
         }
         const double value = *top / *bottom;
         std::printf("%-44s %8.2fx  (%s over %s)", ratio.Label.c_str(), value,
-                    Duration(*top).c_str(), Duration(*bottom).c_str());
+                    Amount(*top, ratio.Unit).c_str(), Amount(*bottom, ratio.Unit).c_str());
         if (ratio.MaxRatio > 0 || ratio.MaxMilliseconds > 0) {
             const bool met = (ratio.MaxRatio <= 0 || value <= ratio.MaxRatio)
                 && (ratio.MaxMilliseconds <= 0 || *top * 1e3 < ratio.MaxMilliseconds);

@@ -159,26 +159,29 @@ void TerritoryRecords::FoldUpTo(std::size_t end) noexcept
         return;
     const CaseTables& tables = Case();
     static const std::array<unsigned char, CoefficientBytes> zero{};
-    for (std::size_t& i = fold_.records; i < end; ++i) {
+    // Locals, since a byte written through the names could otherwise alias any of them.
+    char* const names = fold_.names;
+    unsigned char* const lower = fold_.lower;
+    std::size_t bytes = fold_.bytes;
+    for (std::size_t i = fold_.records; i < end; ++i) {
         if (i % NameStride == 0)
-            fold_.starts[i / NameStride] = static_cast<std::uint32_t>(fold_.bytes);
+            fold_.starts[i / NameStride] = static_cast<std::uint32_t>(bytes);
         const std::string_view name = StoredName(i);
         // Never past the room taken, whatever the caller counted.
-        const std::size_t length = std::min(name.size(), fold_.capacity - fold_.bytes);
-        for (std::size_t k = 0; k < length; ++k) {
+        const std::size_t length = std::min(name.size(), fold_.capacity - bytes);
+        for (std::size_t k = 0; k < length; ++k, ++bytes) {
             const char c = name[k];
             const char up = tables.upper[static_cast<unsigned char>(c)];
-            const std::size_t b = fold_.bytes + k;
-            fold_.names[b] = up;
-            if (up != c)
-                fold_.lower[b / 8] |= static_cast<unsigned char>(1u << (b % 8));
+            names[bytes] = up;
+            lower[bytes / 8] |= static_cast<unsigned char>(unsigned(up != c) << (bytes % 8));
         }
         fold_.lengths[i] = static_cast<unsigned char>(length);
-        fold_.bytes += length;
         const unsigned char* const pair = Bytes(i) + TerritoryK1Offset;
         if (std::memcmp(pair, zero.data(), CoefficientBytes) != 0)
             std::memcpy(fold_.coefficients + i * CoefficientBytes, pair, CoefficientBytes);
     }
+    fold_.bytes = bytes;
+    fold_.records = end;
     if (end == records_) {
         if (records_ % NameStride == 0)
             fold_.starts[records_ / NameStride] = static_cast<std::uint32_t>(fold_.bytes);
