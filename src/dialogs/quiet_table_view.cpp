@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/quiet_table_view.h"
 
-QuietTableView::QuietTableView(QWidget* parent) : QTableView(parent) {}
+#include "dialogs/uniform_row_header.h"
+
+QuietTableView::QuietTableView(QWidget* parent) : QTableView(parent)
+{
+    setVerticalHeader(new UniformRowHeader(this));
+}
 
 void QuietTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
