@@ -273,6 +273,13 @@ void FilterStep(benchmark::State& state, bool withPaint)
     WatchResets(dialog, watch);
     const QString before = Utf8(step.Before);
     const QString key = Utf8(step.Key);
+    // One round untimed, so that the first timed one finds the texts kept as
+    // every later one does: a Backspace's shorter text is otherwise scanned
+    // afresh once, which a user typing letter by letter never waits for.
+    dialog.Filter->setText(before);
+    Finish(dialog, watch, true);
+    dialog.Filter->setText(key);
+    Finish(dialog, watch, true);
     for (auto _ : state) {
         dialog.Filter->setText(before);
         watch.Reset();
@@ -471,7 +478,7 @@ void BM_ResetFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ResetFloor)->Apply(FilterSizes);
 
-// The bytes of all names, as the filter's upper-cased copy holds them.
+// The bytes of all names, as the folded records hold them upper-cased.
 double NameMiB(const std::filesystem::path& file)
 {
     const TerritoryRecords read = ReadTerritoryFile(file);
