@@ -76,11 +76,14 @@ if [ -n "$cpu" ]; then
   load=(taskset -c "$cpu")
 fi
 
-xvfb() {  # VARIABLE [-l]: a live X server of its own, its display number; -l: on the busy processor
-  local wrap=()
+xvfb() {  # VARIABLE [-l|-n]: a live X server of its own, its display number; -l: on the busy
+  # processor; -n: no reset when its last client leaves (the windows are looked for there)
+  local wrap=() steady=()
   [ "${2:-}" = -l ] && wrap=("${load[@]}")
+  [ "${2:-}" = -n ] && steady=(-noreset)
   exec 3>"$work/display-$1"
-  "${wrap[@]}" Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp >"$work/xvfb-$1.log" 2>&1 &
+  "${wrap[@]}" Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp "${steady[@]}" \
+    >"$work/xvfb-$1.log" 2>&1 &
   pids+=($!)
   exec 3>&-
   within test -s "$work/display-$1" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
@@ -106,7 +109,7 @@ cookie_server() {
 }
 live= resetting= cookie_x=
 if command -v Xvfb >/dev/null; then
-  xvfb live
+  xvfb live -n
   xvfb resetting -l  # slow to reset, as under load
   command -v xauth >/dev/null && command -v mcookie >/dev/null && cookie_server
   # Answer through the live server, 5 s after their first connection.
@@ -116,6 +119,9 @@ if command -v Xvfb >/dev/null; then
     serve once_x once "$((free + 40))" "/tmp/.X11-unix/X$live"
   fi
 fi
+
+window_check=
+command -v xdotool >/dev/null && window_check=1
 
 sanitized=
 # grep reads the whole list: one that stopped at the first match (-q) would
@@ -157,11 +163,34 @@ runs() {  # NAME VARIABLES... [-- ARGS...]: still running when stopped after 2 s
   echo runs >"$work/mode${#cases[@]}"
   start "$name" 2 "$@"
 }
-runs_saying() {  # NAME LIMIT LINES [-s] ...: still running after LIMIT s, LINES alone on stderr
-  local name=$1 limit=$2 lines=$3; shift 3
-  printf '%s\n' "$lines" >"$work/want${#cases[@]}"
-  echo saying >"$work/mode${#cases[@]}"
+# A case's window on the live server: the program's own (timeout's child) and viewable.
+shown() {  # ID
+  local pid children
+  pid=$(cat "$work/pid$1")
+  kill -0 "$pid" 2>/dev/null || return 0  # over: its status tells
+  children=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null)
+  [ -n "$children" ] && cmp -s "$work/err$1" "$work/want$1" \
+    && DISPLAY=":$live" xdotool search --onlyvisible --pid "${children%% *}" >/dev/null 2>&1 \
+    || return 1
+  : >"$work/shown$1"
+}
+# Once the window is up with LINES said, the case ends as at its limit (timeout
+# takes SIGALRM for its own alarm: status 124), rather than waiting it out.
+end_when_shown() {  # ID
+  within shown "$1" && [ -e "$work/shown$1" ] && kill -ALRM "$(cat "$work/pid$1")" 2>/dev/null
+}
+runs_saying() {  # NAME LIMIT LINES [-s] ...: LINES alone on stderr and its window up on the
+  # live server within LIMIT s, still running then (without xdotool: after LIMIT s)
+  local name=$1 limit=$2 lines=$3 id=${#cases[@]}; shift 3
+  printf '%s\n' "$lines" >"$work/want$id"
+  echo saying >"$work/mode$id"
   start "$name" "$limit" "$@"
+  if [ -n "$window_check" ]; then
+    end_when_shown "$id" &
+    pids+=($!)
+  else
+    : >"$work/shown$id"
+  fi
 }
 
 refused "no DISPLAY" "$only_x"
@@ -270,7 +299,7 @@ for id in "${!cases[@]}"; do
     like) [ "$status" -eq 1 ] && [ ! -s "$work/out$id" ] && [ "$(wc -l <"$work/err$id")" -eq 1 ] \
       && grep -qE -f "$work/want$id" "$work/err$id" ;;
     runs) [ "$status" -eq 124 ] && ! grep -qF "$prefix" "$work/err$id" ;;
-    saying) [ "$status" -eq 124 ] && cmp -s "$work/err$id" "$work/want$id" ;;
+    saying) [ "$status" -eq 124 ] && cmp -s "$work/err$id" "$work/want$id" && [ -e "$work/shown$id" ] ;;
   esac
   if [ $? -eq 0 ]; then
     echo "ok: $name"
