@@ -59,6 +59,11 @@ bool LockDisplay(int n)
     const int length = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
     const bool written = write(fd, pid, static_cast<size_t>(length)) == length;
     close(fd);
+    if (!written) {
+        // An empty lock (a full disk, say) would keep the number taken for good.
+        unlink(lockFile);
+        lockFile[0] = 0;
+    }
     return written;
 }
 
