@@ -299,15 +299,6 @@ bool TerritoryFilter::TakeData() noexcept
     return count_ == 0;
 }
 
-std::size_t TerritoryFilter::StartOf(std::size_t record) const
-{
-    const std::size_t first = record - record % Stride;
-    std::size_t at = strideStarts_[first / Stride];
-    for (std::size_t i = first; i < record; ++i)
-        at += lengths_[i];
-    return at;
-}
-
 TerritoryFilter::Name TerritoryFilter::SkipTo(std::size_t hit, std::size_t to, Name name) const
 {
     // Hits are near one another for a common letter: the lengths lead there.
@@ -343,7 +334,7 @@ void TerritoryFilter::MarkOthers(std::size_t from, std::size_t to)
     std::fill(others_ + from / 64, others_ + (to + 63) / 64, 0);
     const std::string_view other = UpperOther();
     const std::string_view names(names_, records_.FoldedBytes());
-    Name name{from, StartOf(from)};
+    Name name{from, records_.FoldedNameStart(from)};
     std::size_t search = name.at;
     while (name.index < to) {
         const std::size_t hit = names.find(other, search);
@@ -404,7 +395,7 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
     // One search through the names of the block laid end to end; between two
     // hits only the others are looked for, among their marks.
     const std::string_view key = *change.key;
-    const std::string_view names(names_, StartOf(to));
+    const std::string_view names(names_, records_.FoldedNameStart(to));
     const unsigned char* const lengths = lengths_;
     const std::size_t strides = (to + Stride - 1) / Stride;  // of the names below `to`
     // The rows found, kept in locals: a hit costs a store, the way the
@@ -418,7 +409,7 @@ void TerritoryFilter::ScanAll(std::size_t from, std::size_t to)
             rows.push_back(static_cast<std::uint32_t>(record));
     };
     std::size_t i = from;
-    std::size_t at = StartOf(from);
+    std::size_t at = records_.FoldedNameStart(from);
     std::size_t other = NextOther(from, to);
     for (;;) {
         const std::size_t hit = key.size() == 1 ? Find(names, key[0], at) : names.find(key, at);
@@ -501,7 +492,8 @@ void TerritoryFilter::ScanRows(const std::vector<std::uint32_t>& rows, std::size
 bool TerritoryFilter::Holds(std::size_t record, const std::string& key) const
 {
     if (!direct_)
-        return std::string_view(names_ + StartOf(record), lengths_[record]).find(key)
+        return std::string_view(names_ + records_.FoldedNameStart(record), lengths_[record])
+                   .find(key)
             != std::string_view::npos;
     const std::string_view name = records_.StoredName(record);
     char upper[TerritoryNameCapacity];

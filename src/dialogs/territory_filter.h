@@ -93,8 +93,6 @@ private:
     void ScanAll(std::size_t from, std::size_t to);
     void ScanRows(const std::vector<std::uint32_t>& rows, std::size_t from, std::size_t to);
     void Found(std::size_t record);
-    // Where the upper-cased name of `record` starts among the names.
-    std::size_t StartOf(std::size_t record) const;
     // A name among the upper-cased names, and the byte where it starts.
     struct Name {
         std::size_t index;

@@ -79,6 +79,16 @@ public:
     // count of records is a multiple of NameStride.
     static constexpr std::size_t NameStride = 32;
     const std::uint32_t* NameStarts() const { return fold_.starts; }
+    // Where the name of folded record `i` starts among the folded names, or
+    // where the last folded name ends for `i` at Folded().
+    std::size_t FoldedNameStart(std::size_t i) const
+    {
+        const std::size_t first = i - i % NameStride;
+        std::size_t at = fold_.starts[first / NameStride];
+        for (std::size_t k = first; k < i; ++k)
+            at += fold_.lengths[k];
+        return at;
+    }
 
 private:
     friend TerritoryRecords ReadTerritoryFile(const std::filesystem::path& file,
@@ -102,8 +112,6 @@ private:
     void FreeBuffer() noexcept;
     // Gives the buffer's bytes below `end` back to the system, in whole pages.
     void GiveBackBelow(std::size_t end) noexcept;
-
-    std::size_t StartOfFolded(std::size_t i) const;
 
     // One mapping: the coefficients, 16 bytes a record, then the starts, the
     // lengths, the names and their case bits.

@@ -97,7 +97,7 @@ TerritoryName TerritoryRecords::Name(std::size_t i) const
 {
     if (i >= fold_.records)
         return StoredName(i);
-    const std::size_t at = StartOfFolded(i);
+    const std::size_t at = FoldedNameStart(i);
     const std::size_t length = fold_.lengths[i];
     const CaseTables& tables = Case();
     std::array<char, TerritoryNameCapacity> bytes;
@@ -120,15 +120,6 @@ TerritoryRecord TerritoryRecords::Record(std::size_t i) const
     record.TerritoryK1 = DecodeTerritoryCoefficient(pair);
     record.TerritoryK2 = DecodeTerritoryCoefficient(pair + 8);
     return record;
-}
-
-std::size_t TerritoryRecords::StartOfFolded(std::size_t i) const
-{
-    const std::size_t first = i - i % NameStride;
-    std::size_t at = fold_.starts[first / NameStride];
-    for (std::size_t k = first; k < i; ++k)
-        at += fold_.lengths[k];
-    return at;
 }
 
 bool TerritoryRecords::StartFolding(std::size_t nameBytes) noexcept
