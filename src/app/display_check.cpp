@@ -2,6 +2,7 @@
 #include "app/display_check.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -435,4 +436,9 @@ std::string NoDisplayMessage(const std::vector<MissingPiece>& missing,
             line += (i ? ", " : "") + platforms[i];
     }
     return line + ".";
+}
+
+void KeepRunningOnClosedConnections()
+{
+    std::signal(SIGPIPE, SIG_IGN);
 }

@@ -72,3 +72,9 @@ private:
 // the platform names Qt has, named where a platform was unknown.
 std::string NoDisplayMessage(const std::vector<MissingPiece>& missing,
                              const std::vector<std::string>& platforms = {});
+
+// A server that closes the connection makes the next write to it fail with a
+// signal that ends the program without a word. With that signal ignored the
+// write fails plainly, and Qt reports the lost connection (before the window,
+// with the line saying what is missing). Called once the check has passed.
+void KeepRunningOnClosedConnections();

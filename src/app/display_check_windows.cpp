@@ -31,3 +31,6 @@ std::string NoDisplayMessage(const std::vector<MissingPiece>& missing,
         line += " «" + piece.name + "»";
     return line;
 }
+
+// A closed connection makes a write fail with an error on Windows, never a signal.
+void KeepRunningOnClosedConnections() {}

@@ -24,6 +24,7 @@ int RunCalculator(int& argc, char** argv, DisplayWait wait)
         std::fprintf(stderr, "%s\n", display.Refusal().c_str());
         return 1;
     }
+    KeepRunningOnClosedConnections();
     StartMessages messages([&display] { return display.RefusalWhenQtFails(); });
     // The Russian layout for this program; where it cannot be loaded the keys stay as they are.
     char layoutName[KeyboardLayoutNameLength];

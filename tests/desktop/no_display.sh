@@ -9,9 +9,10 @@
 # start and an X server resetting at the start give no hang and no core. A
 # platform other than X11 or Wayland is left to Qt.
 #   no_display.sh PROGRAM SHORT-WAIT-PROGRAM SILENT-SERVER QTPATHS NO-THREADS-LIBRARY
+#                 SLOW-WRITES-LIBRARY
 # SHORT-WAIT-PROGRAM gives up on a silent server after 10 s instead of 30.
 set -uo pipefail
-program=$1 short=$2 silent_server=$3 no_threads=$5
+program=$1 short=$2 silent_server=$3 no_threads=$5 slow_writes=$6
 plugin_dir=$("$4" --query QT_INSTALL_PLUGINS)
 work=$(mktemp -d)
 pids=()
@@ -117,6 +118,7 @@ if command -v Xvfb >/dev/null; then
     serve slow_x slow "$((free + 20))" 5000 "/tmp/.X11-unix/X$live"
     serve slow_loaded_x slow "$((free + 30))" 5000 "/tmp/.X11-unix/X$live"
     serve once_x once "$((free + 40))" "/tmp/.X11-unix/X$live"
+    serve once_late_x once "$((free + 41))" "/tmp/.X11-unix/X$live" 100
   fi
 fi
 
@@ -254,6 +256,14 @@ $only_x" -s -- -display ":$live" -display ":$silent_unix"
   fi
   # The check's connection is answered, Qt's own is closed: Qt gives up.
   refused "the server closes Qt's connection" "$only_x" DISPLAY=":$once_x"
+  # Closed after Qt found it open, before Qt's first write: the write fails, and
+  # must not kill the program.
+  if [ -z "$sanitized" ]; then
+    refused "the server closes Qt's connection as Qt writes" "$only_x" \
+      DISPLAY=":$once_late_x" LD_PRELOAD="$slow_writes"
+  else
+    echo "skipped: the server closes Qt's connection as Qt writes (a sanitizer build)"
+  fi
   thread_line="${prefix}система не дает запустить поток (исчерпан предел числа процессов, ulimit -u)."
   if [ -z "$sanitized" ]; then
     refused "no thread can be started" "$thread_line" DISPLAY=":$live" LD_PRELOAD="$no_threads"

@@ -10,8 +10,9 @@
 //   silent_server unix PATH    a Unix socket at PATH
 //   silent_server slow FIRST DELAY SOCKET   as x11, answering through SOCKET DELAY ms
 //                                           after the first connection
-//   silent_server once FIRST SOCKET    as x11, answering the first connection through
-//                                      SOCKET and closing each later one at once
+//   silent_server once FIRST SOCKET [CLOSE]   as x11, answering the first connection
+//                                      through SOCKET and closing each later one at once,
+//                                      or CLOSE ms after it came
 // Once it listens it prints N (or PATH) on a line, then runs until killed; the
 // socket and lock files it made go with it on SIGTERM, SIGINT or SIGHUP.
 
@@ -157,21 +158,40 @@ bool Pass(int from, int to)
     return true;
 }
 
+// A connection to close at a time: a client the "once" server turns away.
+struct Closing {
+    int fd;
+    std::chrono::steady_clock::time_point at;
+};
+
+void CloseDue(std::vector<Closing>& closing)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(closing, [now](const Closing& c) {
+        if (c.at > now)
+            return false;
+        close(c.fd);
+        return true;
+    });
+}
+
 [[noreturn]] void AnswerLate(int fd, std::chrono::milliseconds delay, const std::string& server,
-                             bool once)
+                             bool once, std::chrono::milliseconds closeAfter = {})
 {
     bool answered = false;
     auto from = std::chrono::steady_clock::time_point::max();
     std::vector<int> waiting;
+    std::vector<Closing> closing;
     std::vector<std::pair<int, int>> pairs;  // client, server
     for (;;) {
+        CloseDue(closing);
         std::vector<pollfd> ready{{fd, POLLIN, 0}};
         for (const auto& [client, real] : pairs) {
             ready.push_back({client, POLLIN, 0});
             ready.push_back({real, POLLIN, 0});
         }
         const bool late = std::chrono::steady_clock::now() >= from;
-        poll(ready.data(), ready.size(), late ? -1 : 50);
+        poll(ready.data(), ready.size(), !closing.empty() ? 10 : late ? -1 : 50);
         if (ready[0].revents & POLLIN) {
             const int connection = accept(fd, nullptr, nullptr);
             if (connection >= 0 && waiting.empty() && pairs.empty() && !answered)
@@ -194,12 +214,13 @@ bool Pass(int from, int to)
             continue;
         for (const int client : waiting) {
             if (once && answered)
-                close(client);
+                closing.push_back({client, std::chrono::steady_clock::now() + closeAfter});
             else
                 pairs.push_back({client, ConnectUnix(server)});
             answered = true;
         }
         waiting.clear();
+        CloseDue(closing);
     }
 }
 
@@ -208,11 +229,11 @@ bool Pass(int from, int to)
 int main(int argc, char** argv)
 {
     const bool slow = argc == 5 && std::strcmp(argv[1], "slow") == 0;
-    const bool once = argc == 4 && std::strcmp(argv[1], "once") == 0;
+    const bool once = (argc == 4 || argc == 5) && std::strcmp(argv[1], "once") == 0;
     if (argc != 3 && !slow && !once) {
         std::fprintf(stderr,
                      "usage: silent_server x11|tcp FIRST | unix PATH | slow FIRST DELAY SOCKET | "
-                     "once FIRST SOCKET\n");
+                     "once FIRST SOCKET [CLOSE]\n");
         return 2;
     }
     std::signal(SIGTERM, RemoveSocketAndEnd);
@@ -238,6 +259,7 @@ int main(int argc, char** argv)
     if (slow)
         AnswerLate(fd, std::chrono::milliseconds(std::atoi(argv[3])), argv[4], false);
     if (once)
-        AnswerLate(fd, std::chrono::milliseconds(0), argv[3], true);
+        AnswerLate(fd, std::chrono::milliseconds(0), argv[3], true,
+                   std::chrono::milliseconds(argc == 5 ? std::atoi(argv[4]) : 0));
     HoldEveryConnection(fd);
 }
