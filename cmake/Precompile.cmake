@@ -2,17 +2,23 @@
 # Precompiled Qt headers (OSAGO_PCH). Qt's headers are most of what a widget
 # source or a QtTest source costs to compile, so the targets of one kind share
 # one precompiled set: the Qt modules a target links (through our libraries too)
-# choose the set. QtTest's headers read the test folder's QT_TESTCASE_BUILDDIR
-# and QT_TESTCASE_SOURCEDIR, so a set with QtTest is made per folder, and only
-# where enough sources share it to pay for making it.
+# choose the set, and each set is made once for the whole build.
 #   osago_precompile_qt()   in a folder's CMakeLists.txt: its targets, once the
 #                           folder is read
 option(OSAGO_PCH "Precompile the Qt headers the sources of a kind share" ON)
 
-set(OSAGO_PCH_HOST_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
-# A set with QtTest costs about as much to make as four of its sources save.
-set(OSAGO_PCH_FOLDER_MINIMUM 4)
+# Qt's package defines QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR for each
+# test as its own folders, and QtTest's headers read them: a precompiled set
+# with QtTest would serve the tests of one folder only, and each set costs as
+# much to make as four tests save. The tests find their files beside their
+# sources (QFINDTESTDATA looks beside __FILE__), so the two are left out.
+if(TARGET Qt6::Test)
+  get_target_property(osago_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER osago_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${osago_test_definitions})
+endif()
 
+set(OSAGO_PCH_HOST_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
 set(OSAGO_PCH_CORE <QByteArray> <QDir> <QFile> <QList> <QString> <QStringList>
   <QTemporaryDir> <functional> <memory> <string> <string_view> <vector>)
 set(OSAGO_PCH_WIDGETS <QAbstractItemView> <QAccessible> <QApplication> <QCheckBox>
@@ -58,15 +64,9 @@ function(osago_pch_key target out)
   set(${out} "${key}" PARENT_SCOPE)
 endfunction()
 
-# The target holding the set for `key`, made on first use: one in the whole
-# build for Widgets, one per folder for a key with QtTest.
+# The target holding the set for `key`, made on first use, one in the whole build.
 function(osago_pch_host key out)
   set(host osago_pch_${key})
-  if(key MATCHES "Test")
-    string(MD5 folder "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(SUBSTRING ${folder} 0 8 folder)
-    string(APPEND host _${folder})
-  endif()
   if(NOT TARGET ${host})
     add_library(${host} OBJECT ${OSAGO_PCH_HOST_SOURCE})
     set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
@@ -83,14 +83,6 @@ function(osago_pch_host key out)
   set(${out} ${host} PARENT_SCOPE)
 endfunction()
 
-# Every C++ source of `target` that the compiler builds.
-function(osago_pch_source_count target out)
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  set(${out} ${count} PARENT_SCOPE)
-endfunction()
-
 function(osago_precompile_qt)
   if(OSAGO_PCH)
     cmake_language(DEFER CALL osago_precompile_qt_targets)
@@ -102,7 +94,6 @@ function(osago_precompile_qt_targets)
     return()
   endif()
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
-  set(users)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$"
@@ -115,19 +106,7 @@ function(osago_precompile_qt_targets)
       continue()
     endif()
     osago_pch_key(${target} key)
-    if(key)
-      list(APPEND users ${target})
-      set(key_${target} ${key})
-      osago_pch_source_count(${target} count)
-      if(NOT DEFINED sources_${key})
-        set(sources_${key} 0)
-      endif()
-      math(EXPR sources_${key} "${sources_${key}} + ${count}")
-    endif()
-  endforeach()
-  foreach(target IN LISTS users)
-    set(key ${key_${target}})
-    if(key MATCHES "Test" AND sources_${key} LESS OSAGO_PCH_FOLDER_MINIMUM)
+    if(NOT key)
       continue()
     endif()
     osago_pch_host(${key} host)
