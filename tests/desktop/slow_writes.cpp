@@ -22,8 +22,7 @@ void PauseBeforeSocket(int fd)
     }
 }
 
-template <typename Function>
-Function Next(const char* name)
+template <typename Function> Function Next(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
