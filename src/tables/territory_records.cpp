@@ -140,13 +140,6 @@ void TerritoryRecords::UnmapPages(unsigned char* pages, std::size_t mapped) noex
         munmap(pages, mapped);
 }
 
-bool TerritoryRecords::Allocate(std::size_t records) noexcept
-{
-    Release();
-    bytes_ = MapPages(records * TerritoryRecordSize, mapped_);
-    return bytes_ != nullptr;
-}
-
 void TerritoryRecords::FreeBuffer() noexcept
 {
     if (mapped_ > released_)

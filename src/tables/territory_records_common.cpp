@@ -34,6 +34,13 @@ void TerritoryRecords::Release() noexcept
     fold_ = Folding{};
 }
 
+bool TerritoryRecords::Allocate(std::size_t records) noexcept
+{
+    Release();
+    bytes_ = MapPages(records * TerritoryRecordSize, mapped_);
+    return bytes_ != nullptr;
+}
+
 TerritoryRecords::TerritoryRecords(TerritoryRecords&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)), mapped_(std::exchange(other.mapped_, 0)),
       released_(std::exchange(other.released_, 0)), records_(std::exchange(other.records_, 0)),

@@ -98,13 +98,6 @@ void TerritoryRecords::UnmapPages(unsigned char* pages, std::size_t mapped) noex
         VirtualFree(pages, 0, MEM_RELEASE);
 }
 
-bool TerritoryRecords::Allocate(std::size_t records) noexcept
-{
-    Release();
-    bytes_ = MapPages(records * TerritoryRecordSize, mapped_);
-    return bytes_ != nullptr;
-}
-
 void TerritoryRecords::FreeBuffer() noexcept
 {
     UnmapPages(bytes_, mapped_);
